@@ -7,6 +7,7 @@
 
 bool (*collisionSoundPlayer)(const char* fileName) = &playSoundAsync;
 int lastStepPasses = 0;
+int lastStepContacts = 0;
 
 namespace {
 
@@ -138,6 +139,7 @@ void advanceSimulation() {
     }
 
     int passes = 0;
+    int contacts = 0;
     while (remaining > zeroTolerance) {
         ++passes;
         if (passes == maxStepPasses) {
@@ -159,6 +161,7 @@ void advanceSimulation() {
             if (surface.time == noEvent || surface.time > contactTime) {
                 remaining -= contactTime;
                 answerContact(first, second, contactTime);
+                ++contacts;
                 continue;
             }
         }
@@ -170,4 +173,5 @@ void advanceSimulation() {
         answerSurface(surface);
     }
     lastStepPasses = passes;
+    lastStepContacts = contacts;
 }

@@ -16,6 +16,9 @@ inline constexpr int maxStepPasses = 1000;
 /// Passes of the event loop in the last advanceSimulation call, the capped pass included.
 extern int lastStepPasses;
 
+/// Ball-pair contacts answered in the last advanceSimulation call.
+extern int lastStepContacts;
+
 /// Fills the first free burst slot (alpha <= 0, index order) with alpha 1, scale 1 at position;
 /// does nothing when all are in use.
 void spawnBurst(const Vector3& position);
