@@ -1,16 +1,36 @@
 #!/usr/bin/env bash
-# Installs what building and testing Spherarium needs from Debian's packages.
+# Installs what Spherarium needs from Debian's packages, by purpose:
+#   run      building and running the program
+#   test     the test suite, benchmarks and screenshots (an X server, xdotool, image tools)
+#   package  building and checking the Debian package
+# Usage: scripts/setup.sh [run] [test] [package]; no argument means all three.
 # Idempotent: when everything is present it installs nothing and returns at once.
 set -euo pipefail
 
-packages=(
+run_packages=(
   g++ cmake make pkg-config
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri
-  libsdl2-dev
+  libsdl2-dev libsdl2-mixer-dev libpng-dev
+)
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils xauth imagemagick
+  xvfb xdotool x11-utils xauth imagemagick librsvg2-bin
   clang libclang-rt-dev
 )
+package_packages=(
+  build-essential dpkg-dev debhelper lintian desktop-file-utils appstream
+)
+
+[ $# -gt 0 ] || set -- run test package
+packages=()
+for purpose in "$@"; do
+  case "$purpose" in
+    run) packages+=("${run_packages[@]}") ;;
+    test) packages+=("${test_packages[@]}") ;;
+    package) packages+=("${package_packages[@]}") ;;
+    *) echo "setup.sh: unknown purpose '$purpose' (run, test or package)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -30,4 +50,5 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq </dev/null
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+"${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
+  "${missing[@]}" </dev/null
