@@ -11,6 +11,14 @@ struct Picture {
     std::vector<std::uint8_t> rgb;
 };
 
+// An image with straight (not premultiplied) alpha, for the icon.
+struct RgbaPicture {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    // Red, green, blue, alpha per pixel; rows top first, no padding.
+    std::vector<std::uint8_t> rgba;
+};
+
 /// A black picture of width x height.
 Picture makePicture(std::uint32_t width, std::uint32_t height);
 
