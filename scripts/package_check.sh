@@ -67,12 +67,22 @@ echo "built $(basename "$deb")"
 dpkg-deb --contents "$deb" | awk '{ print $NF }'
 
 echo "== lintian"
-lintian --display-info --pedantic --display-experimental --fail-on error "$changes" | tee "$scratch/lintian.txt"
-echo "lintian: $(grep -c '^E:' "$scratch/lintian.txt" || true) errors, $(grep -c '^W:' "$scratch/lintian.txt" || true) warnings"
+# Every tag it has, shown; errors and warnings fail the check.
+lintian --display-info --pedantic --display-experimental --fail-on error,warning "$changes" |
+    tee "$scratch/lintian.txt"
+tags() { grep -c "^$1:" "$scratch/lintian.txt" || true; }
+echo "lintian: $(tags E) errors, $(tags W) warnings, $(tags I) info, $(tags P) pedantic," \
+    "$(tags X) experimental"
 
 echo "== desktop entry and AppStream metainfo"
 dpkg-deb -x "$deb" "$scratch/contents"
-desktop-file-validate "$scratch/contents/usr/share/applications/spherarium.desktop"
+# It fails only on errors; its warnings are faults of the entry too, and its hints are shown.
+desktop-file-validate "$scratch/contents/usr/share/applications/spherarium.desktop" |
+    tee "$scratch/desktop.txt"
+if grep -Eq ': (error|warning): ' "$scratch/desktop.txt"; then
+    exit 1
+fi
+echo "desktop-file-validate: ok"
 appstreamcli validate --no-net "$scratch/contents/usr/share/metainfo/org.spherarium.Spherarium.metainfo.xml"
 
 echo "== dpkg -i"
