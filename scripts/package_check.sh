@@ -33,8 +33,8 @@ trap cleanup EXIT
 
 # dpkg does not wait for a lock that apt or another dpkg holds; try again for up to 10 minutes.
 dpkg_retrying() {
-    local attempt
-    for attempt in $(seq 1 120); do
+    local _
+    for _ in $(seq 1 120); do
         if "${sudo_cmd[@]}" dpkg "$@" 2>"$scratch/dpkg.err"; then
             return 0
         fi
