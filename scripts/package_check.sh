@@ -36,6 +36,7 @@ dpkg_retrying() {
     local _
     for _ in $(seq 1 120); do
         if "${sudo_cmd[@]}" dpkg "$@" 2>"$scratch/dpkg.err"; then
+            cat "$scratch/dpkg.err" >&2
             return 0
         fi
         if ! grep -qi 'lock' "$scratch/dpkg.err"; then
