@@ -6,25 +6,43 @@
 
 #include <mmsystem.h>
 
+// The system plays by name and keeps nothing, so there is nothing to load ahead.
+void preloadSound(const char*) {}
+
 bool playSoundAsync(const char* fileName) {
     return PlaySoundA(fileName, nullptr, SND_FILENAME | SND_ASYNC) != FALSE;
 }
 
+void stopSound() {
+    PlaySoundA(nullptr, nullptr, 0);
+}
+
+SoundStatus soundStatus(const char*) {
+    return SoundStatus::Unknown;
+}
+
 #else
 
-#include "platform/wav.h"
-
 #include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef __linux__
@@ -33,50 +51,79 @@ bool playSoundAsync(const char* fileName) {
 
 namespace {
 
+// The device's format, fixed: a file's declared rate never sets the device's pace.
+constexpr int deviceRate = 44100;
+constexpr int deviceChannels = 2;
+// Frames per device buffer: about 23 ms, so that a contact is heard at once.
+constexpr int deviceFrames = 1024;
 // A sound file bigger than this is refused rather than read into memory.
-constexpr std::size_t maxFileBytes = 64u << 20;
-// Frames per device buffer: about 23 ms at 44.1 kHz, so that a new contact is heard at once.
-constexpr Uint16 deviceFrames = 1024;
+constexpr std::size_t maxFileBytes = std::size_t{64} << 20;
+// The most SDL may fill in one piece. Converting a file declaring a very low rate would
+// otherwise take gigabytes (1 Hz becomes 44100 frames a frame).
+constexpr std::size_t maxPieceBytes = std::size_t{512} << 20;
+// Read in pieces, so that exit does not wait for a large file.
+constexpr std::size_t readPieceBytes = std::size_t{1} << 20;
 
-enum class AudioState { Untried, Ready, Off };
+enum class Device { Closed, Open, Failed };
 
-struct CachedSound {
-    bool usable = false;
-    std::vector<Uint8> samples; // in the device's format
+struct Sound {
+    SoundStatus status = SoundStatus::Loading;
+    Mix_Chunk* chunk = nullptr;
 };
 
-// What the device callback plays; written only under the device lock once the device runs.
-struct Playback {
-    const Uint8* data = nullptr;
-    std::size_t size = 0;
-    std::size_t position = 0;
-    Uint8 silence = 0;
+// Shared by the caller's thread and the loader. Never destroyed: a loader still decoding at
+// exit must not find it gone. The mutex is never held across a read, a decode or a device call.
+struct Shared {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::map<std::string, Sound, std::less<>> sounds;
+    std::deque<std::string> queue;
+    std::thread loader;
+    bool loaderStarted = false;
+    bool loaderBusy = false;
+    Device device = Device::Closed;
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> complained{false};
 };
 
-AudioState audioState = AudioState::Untried;
-SDL_AudioDeviceID device = 0;
-SDL_AudioSpec deviceFormat{};
-Playback playback;
-// Node-based, so the samples a playback points into never move; entries are never erased.
-std::map<std::string, CachedSound, std::less<>> sounds;
-bool complained = false;
+Shared& shared() {
+    static Shared* const state = new Shared;
+    return *state;
+}
 
 // One line for the whole run, whatever fails and however often it is asked again.
 void complain(const std::string& reason) {
-    if (!complained) {
-        complained = true;
+    if (!shared().complained.exchange(true)) {
         std::fprintf(stderr, "Spherarium: sound is off: %s\n", reason.c_str());
     }
 }
 
-void SDLCALL fillAudio(void*, Uint8* stream, int length) {
-    const std::size_t wanted = static_cast<std::size_t>(length);
-    const std::size_t count = std::min(wanted, playback.size - playback.position);
-    if (count > 0) {
-        std::memcpy(stream, playback.data + playback.position, count);
-        playback.position += count;
-    }
-    std::memset(stream + count, playback.silence, wanted - count);
+SDL_malloc_func realMalloc = nullptr;
+SDL_calloc_func realCalloc = nullptr;
+SDL_realloc_func realRealloc = nullptr;
+SDL_free_func realFree = nullptr;
+std::atomic<bool> refusedPiece{false};
+
+void* refuse() {
+    refusedPiece = true;
+    return nullptr;
+}
+
+void* SDLCALL cappedCalloc(size_t count, size_t size) {
+    return size != 0 && count > maxPieceBytes / size ? refuse() : realCalloc(count, size);
+}
+
+void* SDLCALL cappedRealloc(void* memory, size_t size) {
+    return size > maxPieceBytes ? refuse() : realRealloc(memory, size);
+}
+
+// Conversion buffers come from calloc, and decoders grow theirs with realloc; both are filled
+// whole. malloc is left alone: SDL takes a data chunk at the size the file declares, which may
+// be far beyond the bytes that are there, and writes only those. The allocator SDL started with
+// is wrapped, so memory from either side may be freed by the other.
+void capSdlAllocations() {
+    SDL_GetOriginalMemoryFunctions(&realMalloc, &realCalloc, &realRealloc, &realFree);
+    SDL_SetMemoryFunctions(realMalloc, cappedCalloc, cappedRealloc, realFree);
 }
 
 void SDLCALL dropLogLine(void*, int, SDL_LogPriority, const char*) {}
@@ -104,155 +151,245 @@ void silenceAlsa() {
 void silenceAlsa() {}
 #endif
 
-// Runs at exit, possibly while a sound plays: stops the device thread before the cache is freed.
-void closeAudio() {
-    if (device != 0) {
-        SDL_CloseAudioDevice(device);
-        device = 0;
-    }
-    audioState = AudioState::Off;
-    SDL_Quit();
-}
-
-bool openAudio(const SDL_AudioSpec& wanted) {
+// On the loader thread; the problem is empty on success.
+std::string openDevice() {
     // SDL would otherwise catch SIGINT and SIGTERM for an event queue that nobody reads.
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-#ifdef SDL_HINT_AUDIO_DEVICE_APP_NAME
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Spherarium");
-#endif
     // SDL's own notices (the disk driver announces itself) would break the one-line promise.
     SDL_LogSetOutputFunction(dropLogLine, nullptr);
     silenceAlsa();
+    capSdlAllocations();
 
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        complain(std::string("no audio: ") + SDL_GetError());
+        std::string problem = std::string("no audio: ") + SDL_GetError();
         SDL_Quit();
-        return false;
+        return problem;
     }
-    SDL_AudioSpec request = wanted;
-    request.samples = deviceFrames;
-    request.callback = fillAudio;
-    request.userdata = nullptr;
     // No allowed changes: SDL converts to the hardware's format behind the device.
-    device = SDL_OpenAudioDevice(nullptr, 0, &request, &deviceFormat, 0);
-    if (device == 0) {
-        complain(std::string("no audio device: ") + SDL_GetError());
+    if (Mix_OpenAudioDevice(deviceRate, AUDIO_S16SYS, deviceChannels, deviceFrames, nullptr, 0) !=
+        0) {
+        std::string problem = std::string("no audio device: ") + SDL_GetError();
         SDL_Quit();
-        return false;
+        return problem;
     }
-    playback.silence = deviceFormat.silence;
-    std::atexit(closeAudio);
-    SDL_PauseAudioDevice(device, 0);
-    return true;
+    Mix_AllocateChannels(1);
+    return {};
 }
 
-bool readFile(const char* fileName, std::vector<Uint8>& bytes) {
-    std::FILE* file = std::fopen(fileName, "rb");
-    if (file == nullptr) {
-        complain(std::string("cannot open ") + fileName + ": " + std::strerror(errno));
-        return false;
+// Reads a regular file whole, without ever blocking: the kind is checked before opening (open()
+// waits for a writer on a FIFO) and again on the descriptor, in case the file was swapped.
+std::string readRegularFile(const std::string& name, std::vector<Uint8>& bytes) {
+    struct stat info {};
+    if (stat(name.c_str(), &info) != 0) {
+        return "cannot open " + name + ": " + std::strerror(errno);
     }
-    Uint8 block[1 << 14];
-    std::size_t count = 0;
-    while ((count = std::fread(block, 1, sizeof block, file)) > 0 && bytes.size() <= maxFileBytes) {
-        bytes.insert(bytes.end(), block, block + count);
+    if (!S_ISREG(info.st_mode)) {
+        return name + " is not a regular file";
     }
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failed) {
-        complain(std::string("cannot read ") + fileName + ": " + std::strerror(error));
-        return false;
+    const int file = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
+        return "cannot open " + name + ": " + std::strerror(errno);
     }
-    if (bytes.size() > maxFileBytes) {
-        complain(std::string(fileName) + ": file too large");
-        return false;
-    }
-    return true;
-}
-
-// Brings samples from the file's format to the device's; false when SDL cannot.
-bool convertToDevice(const SDL_AudioSpec& from, std::vector<Uint8>& samples) {
-    SDL_AudioCVT cvt;
-    const int needed =
-        SDL_BuildAudioCVT(&cvt, from.format, from.channels, from.freq, deviceFormat.format,
-                          deviceFormat.channels, deviceFormat.freq);
-    if (needed < 0) {
-        return false;
-    }
-    if (needed == 0) {
-        return true;
-    }
-    const std::size_t size = samples.size();
-    if (size > static_cast<std::size_t>(INT_MAX / cvt.len_mult)) {
-        return false;
-    }
-    cvt.len = static_cast<int>(size);
-    samples.resize(size * static_cast<std::size_t>(cvt.len_mult));
-    cvt.buf = samples.data();
-    if (SDL_ConvertAudio(&cvt) != 0) {
-        return false;
-    }
-    samples.resize(static_cast<std::size_t>(cvt.len_cvt));
-    return true;
-}
-
-CachedSound loadSound(const char* fileName) {
-    CachedSound sound;
-    std::vector<Uint8> bytes;
-    if (!readFile(fileName, bytes)) {
-        return sound;
-    }
-    WavFormat format;
-    const WavError error = decodeWav(bytes.data(), bytes.size(), format);
-    if (error != WavError::None) {
-        complain(std::string(fileName) + ": " + describeWavError(error));
-        return sound;
-    }
-    SDL_AudioSpec fileFormat{};
-    fileFormat.freq = format.sampleRate;
-    fileFormat.format = format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    fileFormat.channels = static_cast<Uint8>(format.channels);
-    sound.samples.assign(bytes.begin() + static_cast<std::ptrdiff_t>(format.dataOffset),
-                         bytes.begin() +
-                             static_cast<std::ptrdiff_t>(format.dataOffset + format.dataSize));
-
-    if (audioState == AudioState::Untried) {
-        // The first sound chooses the device's format.
-        audioState = openAudio(fileFormat) ? AudioState::Ready : AudioState::Off;
-        if (audioState == AudioState::Off) {
-            return sound;
+    std::string problem;
+    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = name + " is not a regular file";
+    } else if (info.st_size == 0) {
+        problem = name + " is empty";
+    } else if (static_cast<std::size_t>(info.st_size) > maxFileBytes) {
+        problem = name + " is larger than 64 MiB";
+    } else {
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        while (done < bytes.size() && !shared().stopping) {
+            const ssize_t count =
+                read(file, bytes.data() + done, std::min(readPieceBytes, bytes.size() - done));
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count < 0) {
+                problem = "cannot read " + name + ": " + std::strerror(errno);
+                break;
+            }
+            if (count == 0) { // cut short since fstat
+                bytes.resize(done);
+                break;
+            }
+            done += static_cast<std::size_t>(count);
         }
     }
-    if (!convertToDevice(fileFormat, sound.samples)) {
-        complain(std::string(fileName) + ": cannot convert: " + SDL_GetError());
-        sound.samples.clear();
-        return sound;
+    close(file);
+    return problem;
+}
+
+// On the loader thread, with the device open. Sets chunk, or returns the problem.
+std::string loadSound(const std::string& name, Mix_Chunk*& chunk) {
+    std::vector<Uint8> bytes;
+    std::string problem = readRegularFile(name, bytes);
+    if (!problem.empty() || shared().stopping) {
+        return problem;
     }
-    sound.usable = true;
-    return sound;
+    if (bytes.empty()) {
+        return name + " is empty";
+    }
+    refusedPiece = false;
+    // The mixer decodes the file and converts it to the device's format, once.
+    chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (chunk == nullptr) {
+        return refusedPiece ? name + " is too long to keep in memory"
+                            : "cannot play " + name + ": " + Mix_GetError();
+    }
+    if (chunk->alen == 0) {
+        Mix_FreeChunk(chunk);
+        chunk = nullptr;
+        return name + " holds no sound";
+    }
+    return {};
+}
+
+void loaderMain() {
+    Shared& s = shared();
+    std::unique_lock lock(s.mutex);
+    for (;;) {
+        s.wake.wait(lock, [&] { return s.stopping || !s.queue.empty(); });
+        if (s.stopping) {
+            return;
+        }
+        const std::string name = s.queue.front();
+        const bool needDevice = s.device == Device::Closed;
+        s.loaderBusy = true;
+        lock.unlock();
+
+        std::string deviceProblem = needDevice ? openDevice() : std::string();
+        Mix_Chunk* chunk = nullptr;
+        std::string problem = deviceProblem.empty() ? loadSound(name, chunk) : deviceProblem;
+
+        lock.lock();
+        s.loaderBusy = false;
+        if (s.stopping) {
+            return; // the process is ending; what was loaded goes with it
+        }
+        if (!deviceProblem.empty()) {
+            // Without a device nothing will play: every file asked for is off for good.
+            s.device = Device::Failed;
+            for (auto& entry : s.sounds) {
+                entry.second.status = SoundStatus::Unplayable;
+            }
+            s.queue.clear();
+        } else {
+            s.device = Device::Open;
+            s.queue.pop_front();
+            Sound& sound = s.sounds[name];
+            sound.chunk = chunk;
+            sound.status = chunk != nullptr ? SoundStatus::Ready : SoundStatus::Unplayable;
+        }
+        if (!problem.empty()) {
+            complain(problem);
+        }
+    }
+}
+
+// Runs at exit on the thread that called exit. A loader in the middle of a decode is left to
+// end with the process; the device is then only silenced, since the mixer is still in use.
+void closeSound() {
+    Shared& s = shared();
+    bool loaderIdle = false;
+    bool deviceOpen = false;
+    {
+        const std::lock_guard lock(s.mutex);
+        s.stopping = true;
+        loaderIdle = !s.loaderBusy;
+        deviceOpen = s.device == Device::Open;
+    }
+    s.wake.notify_all();
+    if (!loaderIdle) {
+        s.loader.detach();
+        if (deviceOpen) {
+            Mix_HaltChannel(-1);
+        }
+        return;
+    }
+    s.loader.join();
+    if (deviceOpen) {
+        Mix_HaltChannel(-1);
+        for (auto& entry : s.sounds) {
+            Mix_FreeChunk(entry.second.chunk);
+            entry.second.chunk = nullptr;
+        }
+        Mix_CloseAudio();
+    }
+    Mix_Quit();
+    SDL_Quit();
+}
+
+// With the mutex held: queues fileName and starts the loader on the first request.
+void request(Shared& s, const char* fileName) {
+    s.sounds.emplace(fileName, Sound{});
+    s.queue.emplace_back(fileName);
+    if (!s.loaderStarted) {
+        s.loaderStarted = true;
+        s.loader = std::thread(loaderMain);
+        std::atexit(closeSound);
+    }
+    s.wake.notify_one();
 }
 
 } // namespace
 
+void preloadSound(const char* fileName) {
+    Shared& s = shared();
+    const std::lock_guard lock(s.mutex);
+    if (fileName != nullptr && !s.stopping && s.device != Device::Failed &&
+        s.sounds.find(fileName) == s.sounds.end()) {
+        request(s, fileName);
+    }
+}
+
 bool playSoundAsync(const char* fileName) {
-    if (fileName == nullptr || audioState == AudioState::Off) {
+    if (fileName == nullptr) {
         return false;
     }
-    auto entry = sounds.find(fileName);
-    if (entry == sounds.end()) {
-        entry = sounds.emplace(fileName, loadSound(fileName)).first;
+    Shared& s = shared();
+    Mix_Chunk* chunk = nullptr;
+    {
+        const std::lock_guard lock(s.mutex);
+        if (s.stopping || s.device == Device::Failed) {
+            return false;
+        }
+        const auto entry = s.sounds.find(fileName);
+        if (entry == s.sounds.end()) {
+            request(s, fileName);
+            return false;
+        }
+        if (entry->second.status != SoundStatus::Ready) {
+            return false;
+        }
+        chunk = entry->second.chunk;
     }
-    if (!entry->second.usable || audioState != AudioState::Ready) {
-        return false;
+    // One channel: a burst of contacts restarts the sound instead of piling up.
+    return Mix_PlayChannel(0, chunk, 0) == 0;
+}
+
+void stopSound() {
+    Shared& s = shared();
+    bool deviceOpen = false;
+    {
+        const std::lock_guard lock(s.mutex);
+        deviceOpen = s.device == Device::Open && !s.stopping;
     }
-    // Restarting the one playback: a burst of contacts never builds up a queue.
-    SDL_LockAudioDevice(device);
-    playback.data = entry->second.samples.data();
-    playback.size = entry->second.samples.size();
-    playback.position = 0;
-    SDL_UnlockAudioDevice(device);
-    return true;
+    if (deviceOpen) {
+        Mix_HaltChannel(-1);
+    }
+}
+
+SoundStatus soundStatus(const char* fileName) {
+    Shared& s = shared();
+    const std::lock_guard lock(s.mutex);
+    if (s.device == Device::Failed) {
+        return SoundStatus::Unplayable;
+    }
+    const auto entry = fileName != nullptr ? s.sounds.find(fileName) : s.sounds.end();
+    return entry == s.sounds.end() ? SoundStatus::Unknown : entry->second.status;
 }
 
 #endif

@@ -1,12 +1,32 @@
-// Asynchronous playback of a WAV file by name. Returns at once; the result may be ignored.
+// Asynchronous playback of a sound file by name. Nothing here waits for a file or a device.
 //
-// On Windows this is the system's PlaySoundA. Elsewhere the file is read and decoded on its first
-// play and kept; the audio device is opened once, in the first sound's format. Without a device,
-// or for a file that cannot be used, the failure is remembered (no retry on later calls) and told
-// in at most one line on stderr for the whole run. Nothing is ever written to stdout. Call it from
-// one thread only.
+// On Windows this is the system's PlaySoundA. Elsewhere SDL2_mixer plays it: the device is opened
+// once at a fixed format (44.1 kHz, stereo, 16-bit), whatever rate a file declares, and every
+// file is read, decoded and converted once, on a loader thread, and kept. A file is opened only
+// when it is a regular file, so a FIFO or a device in its place never blocks. Without a device,
+// or for a file that cannot be played, the failure is remembered (no retry on later calls) and
+// told in one line on stderr for the whole run; nothing is written to stdout. At exit the sound
+// is halted and the device closed, without waiting for a file still being decoded.
 #pragma once
 
-/// Starts playing fileName (a WAV file) and returns without waiting. A new sound replaces the one
-/// still playing. Returns false when nothing could be played (no device, missing or bad file).
+enum class SoundStatus {
+    Unknown,    // never asked for
+    Loading,    // being read and decoded, or waiting for the device
+    Ready,      // plays at once
+    Unplayable, // refused, and told on stderr (or the device is off)
+};
+
+/// Starts reading and decoding fileName off the calling thread, opening the device first when
+/// it is not open yet. Returns at once; does nothing for a file already asked for.
+void preloadSound(const char* fileName);
+
+/// Plays fileName on the one channel, cutting off the sound still playing. Returns at once:
+/// false when it is not ready yet (the first call for a file starts loading it, as
+/// preloadSound) or cannot be played, true when it started.
 bool playSoundAsync(const char* fileName);
+
+/// Silences the sound now playing, if any; later calls play again.
+void stopSound();
+
+/// Where fileName stands; Unknown on Windows, which keeps nothing.
+SoundStatus soundStatus(const char* fileName);
