@@ -1,5 +1,9 @@
 #include "render/bmp.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace {
@@ -21,6 +25,33 @@ int refuseShortData(RgbImage& image, const char* fileName) {
     image.pixels = nullptr;
     std::printf("Error reading image data from %s.\n", fileName);
     return 0;
+}
+
+// Opens a regular file for reading, never blocking: the kind is checked before opening (open()
+// waits for a writer on a FIFO) and again on the descriptor, in case the file was swapped.
+// Prints why and returns null when it cannot.
+FILE* openRegularFile(const char* fileName) {
+    struct stat info {};
+    if (stat(fileName, &info) == 0 && !S_ISREG(info.st_mode)) {
+        std::printf("Not a regular file : %s\n", fileName);
+        return nullptr;
+    }
+    const int descriptor = open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        std::printf("File Not Found : %s\n", fileName);
+        return nullptr;
+    }
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(descriptor);
+        std::printf("Not a regular file : %s\n", fileName);
+        return nullptr;
+    }
+    FILE* file = fdopen(descriptor, "rb");
+    if (file == nullptr) {
+        close(descriptor);
+        std::printf("File Not Found : %s\n", fileName);
+    }
+    return file;
 }
 
 } // namespace
@@ -112,10 +143,9 @@ void reportUnsupportedSize(const char* fileName, uint32_t width, uint32_t height
 }
 
 int readBmp(const char* fileName, RgbImage& image) {
-    FILE* file = std::fopen(fileName, "rb");
+    FILE* file = openRegularFile(fileName);
     if (file == nullptr) {
         image.pixels = nullptr;
-        std::printf("File Not Found : %s\n", fileName);
         return 0;
     }
     const int result = readBmpFromStream(file, fileName, image);

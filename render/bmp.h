@@ -29,5 +29,8 @@ uint16_t readUint16Le(FILE* stream);
 int readBmpFromStream(FILE* stream, const char* fileName, RgbImage& image);
 /// Prints "Size of %s is not supported: %lu x %lu\n": a side beyond what we or the GL take.
 void reportUnsupportedSize(const char* fileName, uint32_t width, uint32_t height);
-/// Opens fileName ("rb"), decodes it with readBmpFromStream and closes it. Returns 1 or 0.
+/// Opens fileName, decodes it with readBmpFromStream and closes it. Returns 1 or 0. Only a
+/// regular file is opened: anything else (a FIFO, a device, a folder) prints
+/// "Not a regular file : %s\n" without blocking; a file that cannot be opened prints
+/// "File Not Found : %s\n".
 int readBmp(const char* fileName, RgbImage& image);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -177,6 +178,10 @@ TEST(ReadBmp, ReadsFilesByNameAndClosesThemOnEveryPath) {
     writeBytes(dir / "good.bmp", bmpFile(picture));
     writeBytes(dir / "planes.bmp", concat(bmpHeader(4, 2, 3), Bytes(24, 0)));
     writeBytes(dir / "short.bmp", prefix(bmpFile(picture), 60));
+    // Not files: opening them for reading would wait for a writer, or read on for ever.
+    fs::create_directory(dir / "folder.bmp");
+    ASSERT_EQ(mkfifo((dir / "fifo.bmp").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "device.bmp");
 
     struct Case {
         const char* name;
@@ -189,6 +194,9 @@ TEST(ReadBmp, ReadsFilesByNameAndClosesThemOnEveryPath) {
         {"short.bmp", 0,
          "Width of NAME: 3\nHeight of NAME: 2\nError reading image data from NAME.\n"},
         {"missing.bmp", 0, "File Not Found : NAME\n"},
+        {"folder.bmp", 0, "Not a regular file : NAME\n"},
+        {"fifo.bmp", 0, "Not a regular file : NAME\n"},
+        {"device.bmp", 0, "Not a regular file : NAME\n"},
     };
     const int openBefore = openDescriptorCount();
     for (const Case& c : cases) {
