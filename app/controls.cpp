@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 
 #include "physics/scene.h"
+#include "platform/sound_player.h"
 
 void onSpecialKey(int key, int, int) {
     switch (key) {
@@ -19,6 +20,9 @@ void onSpecialKey(int key, int, int) {
         break;
     case GLUT_KEY_F4:
         soundEnabled = soundEnabled ^ 1;
+        if (soundEnabled == 0) {
+            stopSound(); // off means silent now, not after the sound still playing
+        }
         break;
     case GLUT_KEY_LEFT:
         sceneAngle = sceneAngle + 10.0f;

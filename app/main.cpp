@@ -5,6 +5,7 @@
 #include "app/idle.h"
 #include "app/window.h"
 #include "physics/scene.h"
+#include "platform/sound_player.h"
 #include "render/frame.h"
 #include "render/graphics.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     glutInitWindowPosition(0, 0);
     glutCreateWindow("Spherarium");
     setUpGraphics();
+    preloadSound("Explode.wav"); // decoded off this thread: the first contact does not wait
     glutReshapeFunc(onReshape);
     glutSpecialFunc(onSpecialKey);
     glutKeyboardFunc(onKey);
