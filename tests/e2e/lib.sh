@@ -34,6 +34,16 @@ copy_assets() {
         "$ASSETS"/Explode.wav "$1"/
 }
 
+# not_a_file PATH KIND: puts a FIFO, a folder or a device (a link to /dev/zero) at PATH.
+not_a_file() {
+    rm -f "$1"
+    case $2 in
+        fifo) mkfifo "$1" ;;
+        folder) mkdir "$1" ;;
+        device) ln -s /dev/zero "$1" ;;
+    esac
+}
+
 # start DIR [VAR=value ...]: starts the program in DIR, output in $work/stdout and $work/stderr.
 start() {
     local dir=$1
@@ -107,6 +117,57 @@ wait_exit() {
         fi
         sleep 0.1
     done
+}
+
+# quit: presses Escape, waits (up to 10 s) for the program to end with status 0 and sets
+# quit_ms to the milliseconds from the key to the end, in steps of 10 ms.
+quit() {
+    local start i
+    start=$(date +%s%N)
+    key Escape
+    for i in $(seq 1 1000); do
+        running || break
+        sleep 0.01
+    done
+    quit_ms=$((($(date +%s%N) - start) / 1000000))
+    wait_exit
+    [ "$status" = 0 ] || fail "Escape ended the program with status $status after $quit_ms ms"
+}
+
+# audible FILE: how many bytes of the disk audio driver's output are not silence.
+audible() { if [ -f "$1" ]; then tr -d '\000' <"$1" | wc -c; else echo 0; fi; }
+
+# noise_wav FILE RATE FRAMES: a WAV of 16-bit mono noise that declares RATE frames a second.
+noise_wav() {
+    local bytes=$(($3 * 2))
+    {
+        printf RIFF
+        le32 $((36 + bytes))
+        printf 'WAVEfmt '
+        le32 16
+        le16 1
+        le16 1
+        le32 "$2"
+        le32 $(($2 * 2 % 4294967296))
+        le16 2
+        le16 16
+        printf data
+        le32 "$bytes"
+        head -c "$bytes" /dev/urandom
+    } >"$1"
+}
+le16() { printf "$(printf '\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)))"; }
+le32() { le16 $(($1 & 65535)); le16 $(($1 >> 16 & 65535)); }
+
+# wait_heard FILE SECONDS: waits until more than 1000 bytes of FILE are not silence.
+wait_heard() {
+    local i
+    for i in $(seq 1 $(($2 * 10))); do
+        [ "$(audible "$1")" -gt 1000 ] && return 0
+        running || fail "the program ended"
+        sleep 0.1
+    done
+    fail "nothing was heard within $2 s (title $(title))"
 }
 
 # shot FILE: the window's pixels as a PPM. The GL window itself captures black, so the screen
