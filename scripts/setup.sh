@@ -13,6 +13,7 @@ run_packages=(
   libsdl2-dev libsdl2-mixer-dev libpng-dev
 )
 test_packages=(
+  g++-mingw-w64-x86-64
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils xauth imagemagick librsvg2-bin
   clang libclang-rt-dev
