@@ -23,6 +23,9 @@ fi
 # The system's GL and X libraries keep some allocations until exit; they are not ours.
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+# No session bus in a test run: SDL's audio would have D-Bus fork an autolaunch helper for one,
+# and a fork in a threaded program under the sanitizers can hang the child.
+export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=/nonexistent/spherarium-test-bus}
 
 cd "$build"
 # SPHERARIUM_CTEST_ARGS selects tests, e.g. "-LE e2e" to leave out the end-to-end tests.
