@@ -451,7 +451,7 @@ const FileCase fileCases[] = {
      "is not a regular file"},
     // Beyond what SDL converts from (about 4.19 MHz).
     {"Rate2147483647Hz", wav({E::Pcm16, 1, 2147483647u}, 0.0001), 0, "cannot play"},
-    // 8000 frames at 1 Hz would take 1.4 GB once converted.
+    // 8000 frames at 1 Hz would take gigabytes once converted.
     {"Rate1HzTooLong", wav({E::Pcm16, 1, 1}, 8000, 0.25), 0, "too long to keep in memory"},
     {"LargerThan64MiB",
      [](const std::string& path) {
