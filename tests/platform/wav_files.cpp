@@ -12,8 +12,11 @@ using Channels = std::vector<std::vector<double>>;
 // Blocks of 256 bytes per channel, as common encoders write them.
 constexpr int adpcmBlockBytesPerChannel = 256;
 
+// Byte by byte: GCC 12 in Release warns of an overflow that is not there for a range insert.
 void putTag(Bytes& b, const char* tag) {
-    b.insert(b.end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i) {
+        b.push_back(static_cast<std::uint8_t>(tag[i]));
+    }
 }
 
 void putChunk(Bytes& b, const char* tag, const Bytes& body) {
