@@ -85,7 +85,11 @@ void drawBalls() {
         const Vector3& position = ballPositions[i];
         glTranslatef(static_cast<GLfloat>(position.x()), static_cast<GLfloat>(position.y()),
                      static_cast<GLfloat>(position.z()));
-        glutSolidSphere(20.0, 20, 20);
+        if (ballListId != 0) {
+            glCallList(ballListId);
+        } else {
+            glutSolidSphere(20.0, 20, 20);
+        }
         glPopMatrix();
     }
 }
@@ -140,7 +144,9 @@ void drawBursts() {
             continue;
         }
         glPushMatrix();
-        ageBurst(burst);
+        if (burstsFrozen == 0) {
+            ageBurst(burst);
+        }
         glColor4f(1.0f, 1.0f, 0.0f, burst.alpha);
         glScalef(burst.scale, burst.scale, burst.scale);
         // Undo the scale on the offset so the sprite's centre lands on the burst's position.
@@ -179,5 +185,8 @@ void drawFrame() {
     drawBursts();
 
     glDisable(GL_TEXTURE_2D);
+    if (frameFinisher != nullptr) {
+        frameFinisher();
+    }
     glutSwapBuffers();
 }

@@ -7,6 +7,7 @@
 #include "render/textures.h"
 
 GLuint burstListId = 0;
+GLuint ballListId = 0;
 
 namespace {
 
@@ -42,6 +43,18 @@ void compileBurstList() {
         }
     }
     glEnd();
+    glEndList();
+}
+
+// The toolkit builds its sphere afresh, with heap allocations, on every call; a list replays
+// the same vertices and normals.
+void compileBallList() {
+    ballListId = glGenLists(1);
+    if (ballListId == 0) {
+        return;
+    }
+    glNewList(ballListId, GL_COMPILE);
+    glutSolidSphere(20.0, 20, 20);
     glEndList();
 }
 
@@ -85,6 +98,7 @@ void setUpGraphics() {
 
     loadTextures();
     compileBurstList();
+    compileBallList();
 
     // After the images are read, so their loading does not count in the first interval.
     fpsLastTime = glutGet(GLUT_ELAPSED_TIME);

@@ -8,8 +8,13 @@
 /// callers bracket it with a matrix push and pop.
 extern GLuint burstListId;
 
+/// Display list of a ball: the toolkit's solid sphere of radius 20 with 20 slices and 20 stacks,
+/// built once so that no frame rebuilds it. 0 when no list could be made; the sphere is then
+/// drawn directly.
+extern GLuint ballListId;
+
 /// Sets clear colour, a 50 degree perspective of aspect 1 (near 10, far 1700), smooth shading,
 /// culling, depth test, front material, light 0 at (0, 400, 0) in eye coordinates, colour
 /// material, additive blending and texturing; loads the textures, compiles burstListId and
-/// starts the frame-rate counter. Needs a current GL context.
+/// ballListId and starts the frame-rate counter. Needs a current GL context.
 void setUpGraphics();

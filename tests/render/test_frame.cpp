@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "physics/scene.h"
 #include "physics/simulation.h"
@@ -273,6 +274,116 @@ TEST_F(Frame, EachFrameAgesEveryVisibleBurstOnce) {
         EXPECT_FLOAT_EQ(bursts[i].alpha, -0.01f) << i;
         EXPECT_FLOAT_EQ(bursts[i].scale, 1.03f) << i;
     }
+}
+
+// Pixels that differ between two frames, and where the first of them lies.
+struct FrameDifference {
+    int count = 0;
+    int firstX = -1, firstY = -1;
+};
+
+FrameDifference compareFrames(const std::vector<std::uint8_t>& a,
+                              const std::vector<std::uint8_t>& b) {
+    FrameDifference difference;
+    for (std::size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3) {
+        if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) {
+            if (difference.count++ == 0) {
+                difference.firstX = int(i / 3 % 640);
+                difference.firstY = int(i / 3 / 640);
+            }
+        }
+    }
+    return difference;
+}
+
+// A scene some way into its run: balls spread out, several bursts fading.
+void runSceneFor(int steps) {
+    soundEnabled = 0;
+    for (int i = 0; i < steps; ++i) {
+        advanceSimulation();
+    }
+}
+
+// The room is lit with the normal that the frame before left current, so each compared frame
+// follows one drawn the same way.
+std::vector<std::uint8_t> secondFrame() {
+    drawFrame();
+    drawFrame();
+    return readFrame();
+}
+
+TEST_F(Frame, BallListDrawsWhatTheToolkitSphereDraws) {
+    runSceneFor(700);
+    burstsFrozen = 1;
+    for (int follow : {0, 1}) {
+        SCOPED_TRACE(follow);
+        followBall = follow;
+        const auto fromList = secondFrame();
+        const GLuint list = ballListId;
+        ballListId = 0; // the toolkit's sphere, rebuilt for every ball as before the list
+        const auto direct = secondFrame();
+        ballListId = list;
+        const FrameDifference difference = compareFrames(fromList, direct);
+        EXPECT_EQ(difference.count, 0)
+            << "first at " << difference.firstX << ", " << difference.firstY;
+    }
+    burstsFrozen = 0;
+}
+
+TEST_F(Frame, FrozenBurstsKeepTheirAgeAndTheFrame) {
+    spawnBurst(Vector3(100, 0, -250));
+    drawFrame();
+    const auto running = readFrame();
+    burstsFrozen = 1;
+    drawFrame();
+    const auto frozen = readFrame();
+    drawFrame();
+    const auto frozenAgain = readFrame();
+    burstsFrozen = 0;
+    EXPECT_EQ(bursts[0].alpha, 1.0f - 0.01f);
+    EXPECT_EQ(bursts[0].scale, 1.0f + 0.03f);
+    // Held as the last running frame showed it.
+    EXPECT_EQ(compareFrames(running, frozen).count, 0);
+    EXPECT_EQ(compareFrames(frozen, frozenAgain).count, 0);
+    drawFrame();
+    EXPECT_EQ(bursts[0].alpha, 1.0f - 0.01f - 0.01f);
+}
+
+// Draws a white square in the bottom-left corner over the finished frame, and checks the state
+// drawFrame hands over.
+int finisherCalls = 0;
+void finishWithSquare() {
+    ++finisherCalls;
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, 640, 0, 480, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glColor3f(1, 1, 1);
+    glRecti(0, 0, 10, 10);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+}
+
+TEST_F(Frame, FinisherDrawsOverTheCompleteFrameOncePerFrame) {
+    frameFinisher = finishWithSquare;
+    drawFrame();
+    drawFrame();
+    frameFinisher = nullptr;
+    EXPECT_EQ(finisherCalls, 2);
+    EXPECT_EQ(readPixel(5, 5), (Rgb{255, 255, 255}));
+    drawFrame();
+    EXPECT_NE(readPixel(5, 5), (Rgb{255, 255, 255}));
 }
 
 TEST_F(Frame, EndsWithBlendingAndTexturingOffAndDepthWritesOn) {

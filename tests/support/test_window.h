@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 /// Opens the window on first use (640 x 480 unless given otherwise), makes its context current
 /// and lets the window system map it. Later calls only make it current again.
@@ -15,3 +16,6 @@ void pumpEvents(int rounds = 5);
 /// The pixel at (x, y) of the frame just drawn, counted from the bottom-left corner, read from
 /// the back buffer right after the swap (the front buffer reads black under Xvfb).
 std::array<std::uint8_t, 3> readPixel(int x, int y);
+
+/// Every pixel of the frame just drawn (RGB rows from the bottom up), read from the back buffer.
+std::vector<std::uint8_t> readFrame(int width = 640, int height = 480);
