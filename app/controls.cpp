@@ -2,6 +2,8 @@
 
 #include <GL/freeglut.h>
 
+#include "app/reset.h"
+#include "app/run_state.h"
 #include "physics/scene.h"
 #include "platform/sound_player.h"
 
@@ -36,8 +38,44 @@ void onSpecialKey(int key, int, int) {
     case GLUT_KEY_DOWN:
         cameraPosition += Vector3(0, 0, 10);
         break;
+    case GLUT_KEY_F11:
+        // Back to the window restores its size and place; reshape fits the projection.
+        glutFullScreenToggle();
+        break;
+    case GLUT_KEY_F12:
+        screenshotRequested = 1;
+        break;
     default:
         break;
+    }
+    glutPostRedisplay();
+}
+
+void onCommandKey(unsigned char key) {
+    switch (key) {
+    case 'h':
+    case 'H':
+    case '?':
+        helpShown = helpShown ^ 1;
+        break;
+    case 'p':
+    case 'P':
+    case ' ':
+        simulationPaused = simulationPaused ^ 1;
+        stepsRequested = 0;
+        break;
+    case 'n':
+    case 'N':
+        if (simulationPaused != 0) {
+            ++stepsRequested;
+        }
+        break;
+    case 'r':
+    case 'R':
+        resetScene();
+        break;
+    default:
+        return;
     }
     glutPostRedisplay();
 }

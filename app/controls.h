@@ -1,7 +1,13 @@
-// The user's special keys: time step, camera mode, sound, scene turn and camera movement.
+// The user's keys: time step, camera mode, sound, scene turn and camera movement, full screen and
+// screenshots on the special keys; help, pause, single step and reset on the ordinary ones.
 #pragma once
 
 /// F1/F2: time step +/- 0.1; F3: follow camera on/off (angle back to 0); F4: sound on/off;
-/// left/right: turn the scene +/- 10 degrees; up/down: free camera 10 forward/back.
-/// Every special key, known or not, requests a redisplay.
+/// left/right: turn the scene +/- 10 degrees; up/down: free camera 10 forward/back; F11: full
+/// screen on/off; F12: save the next frame as a PNG. Every special key, known or not, requests
+/// a redisplay.
 void onSpecialKey(int key, int x, int y);
+
+/// H or ?: help on/off; P or space: pause/resume; N: one step while paused; R: reset the scene.
+/// Upper and lower case alike; each of these requests a redisplay, any other key does nothing.
+void onCommandKey(unsigned char key);

@@ -10,6 +10,7 @@ bool countFrame(int now, char (&title)[fpsTitleSize]) {
         // Wide arithmetic: the product and the difference cannot overflow, the quotient fits.
         const long long rate = static_cast<long long>(fpsFrames) * 1000 / elapsed;
         std::snprintf(title, fpsTitleSize, "Fps:%f", static_cast<double>(rate));
+        fpsLastRate = rate;
         fpsFrames = 0;
         fpsLastTime = now;
         return true;
@@ -18,9 +19,11 @@ bool countFrame(int now, char (&title)[fpsTitleSize]) {
     return false;
 }
 
-void updateFrameRate() {
+bool updateFrameRate() {
     char title[fpsTitleSize];
     if (countFrame(glutGet(GLUT_ELAPSED_TIME), title)) {
         glutSetWindowTitle(title);
+        return true;
     }
+    return false;
 }

@@ -8,14 +8,18 @@
 inline int fpsLastTime = 0;
 /// Calls counted since the last title update.
 inline int fpsFrames = 0;
+/// The rate last put into the title; -1 until the first.
+inline long long fpsLastRate = -1;
 
 /// Room for "Fps:" and any int rate in "%f" form.
 inline constexpr std::size_t fpsTitleSize = 32;
 
 /// One counting step at elapsed time now (ms). When more than 1000 ms have passed since
 /// fpsLastTime, writes "Fps:%f" of fpsFrames * 1000 / (now - fpsLastTime) (integer division)
-/// into title, starts a new interval at now and returns true; otherwise counts the call.
+/// into title, keeps the rate in fpsLastRate, starts a new interval at now and returns true;
+/// otherwise counts the call.
 bool countFrame(int now, char (&title)[fpsTitleSize]);
 
-/// countFrame at glutGet(GLUT_ELAPSED_TIME); sets the window title when a rate is due.
-void updateFrameRate();
+/// countFrame at glutGet(GLUT_ELAPSED_TIME); sets the window title when a rate is due and then
+/// returns true.
+bool updateFrameRate();

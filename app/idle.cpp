@@ -5,16 +5,52 @@
 #include <chrono>
 
 #include "app/frame_rate.h"
+#include "app/frame_run.h"
 #include "app/run_state.h"
 #include "physics/simulation.h"
+#include "render/frame.h"
 
-void stepSimulation() {
+namespace {
+
+void timedStep() {
     const auto start = std::chrono::steady_clock::now();
     advanceSimulation();
     const std::chrono::duration<double, std::micro> spent =
         std::chrono::steady_clock::now() - start;
     ++stepCalls;
     stepMicroseconds += spent.count();
-    updateFrameRate();
+    ++intervalStepCalls;
+    intervalStepMicroseconds += spent.count();
+    intervalContacts += lastStepContacts;
+    simulatedTime += timeStep;
+}
+
+void publishInterval() {
+    lastSecondStepMicroseconds =
+        intervalStepCalls > 0 ? intervalStepMicroseconds / static_cast<double>(intervalStepCalls)
+                              : -1.0;
+    lastSecondContacts = intervalContacts;
+    intervalStepCalls = 0;
+    intervalStepMicroseconds = 0.0;
+    intervalContacts = 0;
+}
+
+} // namespace
+
+void stepSimulation() {
+    if (frameRunComplete()) {
+        endFrameRun();
+    }
+    const bool stepping = simulationPaused == 0 || stepsRequested > 0;
+    if (stepping) {
+        if (simulationPaused != 0) {
+            --stepsRequested;
+        }
+        timedStep();
+    }
+    burstsFrozen = stepping ? 0 : 1;
+    if (updateFrameRate()) {
+        publishInterval();
+    }
     glutPostRedisplay();
 }

@@ -1,5 +1,8 @@
 // The toolkit's idle callback.
 #pragma once
 
-/// advanceSimulation, then updateFrameRate, then a redisplay request.
+/// Ends a --frames run once its frames are drawn. Then, unless paused with no step asked for,
+/// advanceSimulation, timed and counted; the bursts age in the next frame only when a step was
+/// made. Then updateFrameRate (publishing the interval's figures with the rate) and a redisplay
+/// request.
 void stepSimulation();

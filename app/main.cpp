@@ -1,28 +1,99 @@
 // Spherarium: ten balls in a room, from start-up to the toolkit's main loop.
 #include <GL/freeglut.h>
 
+#include <cstdio>
+#include <string>
+
 #include "app/controls.h"
+#include "app/frame_end.h"
+#include "app/frame_run.h"
 #include "app/idle.h"
+#include "app/mouse.h"
+#include "app/options.h"
+#include "app/reset.h"
+#include "app/run_state.h"
 #include "app/window.h"
 #include "physics/scene.h"
 #include "platform/sound_player.h"
 #include "render/frame.h"
 #include "render/graphics.h"
 
+namespace {
+
+// Our options are checked before the toolkit opens the display, so that --help, --version and
+// a mistake answer anywhere and nothing starts on a bad one; the toolkit's own are left to it.
+int answerWithoutStarting(const CommandLine& commandLine) {
+    switch (commandLine.action) {
+    case CommandLineAction::Help:
+        std::fputs(usageText(), stdout);
+        return 0;
+    case CommandLineAction::Version:
+        std::printf("spherarium %s\n", versionText());
+        return 0;
+    case CommandLineAction::Error:
+        std::fprintf(stderr, "spherarium: %s\nTry 'spherarium --help' for more information.\n",
+                     commandLine.error.c_str());
+        return 2;
+    case CommandLineAction::Run:
+        break;
+    }
+    if (!commandLine.options.screenshot.empty()) {
+        const std::string problem = checkScreenshotTarget(commandLine.options.screenshot);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "spherarium: %s\nTry 'spherarium --help' for more information.\n",
+                         problem.c_str());
+            return 2;
+        }
+    }
+    return -1;
+}
+
+void applyOptions(const Options& options) {
+    ballsChosen = options.balls;
+    ballCount = options.balls;
+    if (options.timeStep) {
+        timeStep = *options.timeStep;
+    }
+    soundEnabled = options.mute ? 0 : soundEnabled;
+    followBall = options.follow ? 1 : followBall;
+    simulationPaused = options.paused ? 1 : 0;
+    helpShown = options.overlay ? 1 : 0;
+    framesWanted = options.frames;
+    frameRunScreenshot = options.screenshot.empty() ? nullptr : options.screenshot.c_str();
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    static const CommandLine commandLine = parseCommandLine(argc, argv);
+    const int status = answerWithoutStarting(commandLine);
+    if (status >= 0) {
+        return status;
+    }
+
     setUpScene();
+    applyOptions(commandLine.options);
+    rememberStartView();
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
     glutInitWindowSize(windowWidth, windowHeight);
     glutInitWindowPosition(0, 0);
     glutCreateWindow("Spherarium");
+    if (commandLine.options.fullScreen) {
+        glutFullScreen();
+    }
     setUpGraphics();
     preloadSound("Explode.wav"); // decoded off this thread: the first contact does not wait
+    frameFinisher = finishFrame;
     glutReshapeFunc(onReshape);
     glutSpecialFunc(onSpecialKey);
     glutKeyboardFunc(onKey);
+    glutMouseFunc(onMouseButton);
+    glutMotionFunc(onMouseDrag);
+    glutMouseWheelFunc(onMouseWheel);
     glutIdleFunc(stepSimulation);
     glutDisplayFunc(drawFrame);
+    startFrameRunClock();
     glutMainLoop();
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "app/controls.h"
 #include "render/textures.h"
 
 int windowWidth = 640;
@@ -24,7 +25,12 @@ void onReshape(int width, int height) {
 
 void onKey(unsigned char key, int, int) {
     if (key == 27) {
-        glDeleteTextures(4, textureIds);
-        std::exit(0);
+        quitProgram(0);
     }
+    onCommandKey(key);
+}
+
+void quitProgram(int status) {
+    glDeleteTextures(4, textureIds);
+    std::exit(status);
 }

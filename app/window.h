@@ -1,4 +1,4 @@
-// The window's own callbacks: the projection on every reshape, and Escape to quit.
+// The window's own callbacks: the projection on every reshape, and the ordinary keys.
 #pragma once
 
 extern int windowWidth;
@@ -7,5 +7,7 @@ extern int windowHeight;
 /// Viewport and perspective (50 degrees, width / height, 10 to 1700) for the new size. A height
 /// of 0 keeps the previous projection, so nothing divides by zero.
 void onReshape(int width, int height);
-/// Escape deletes the textures and exits with status 0; every other key does nothing.
+/// Escape quits with status 0; the other keys go to onCommandKey.
 void onKey(unsigned char key, int x, int y);
+/// Deletes the textures and ends the program with status.
+[[noreturn]] void quitProgram(int status);

@@ -6,8 +6,14 @@
 #include <numbers>
 
 #include "app/controls.h"
+#include "app/idle.h"
+#include "app/mouse.h"
+#include "app/reset.h"
+#include "app/run_state.h"
 #include "app/window.h"
 #include "physics/scene.h"
+#include "physics/simulation.h"
+#include "render/frame.h"
 #include "test_window.h"
 
 namespace {
@@ -29,6 +35,15 @@ class Shell : public ::testing::Test {
         soundEnabled = 1;
         sceneAngle = 0.0f;
         cameraPosition = Vector3(0, -50, 1000);
+        simulationPaused = 0;
+        stepsRequested = 0;
+        helpShown = 0;
+        screenshotRequested = 0;
+        ballsChosen = maxBalls;
+        simulatedTime = 0.0;
+        burstsFrozen = 0;
+        collisionSoundPlayer = [](const char*) { return true; };
+        onReshape(640, 480);
     }
 
     static void press(int key, int times = 1) {
@@ -130,16 +145,208 @@ TEST_F(Shell, ArrowsMoveTheFreeCamera) {
     EXPECT_EQ(cameraPosition.z(), 30.0);
 }
 
-TEST_F(Shell, EverySpecialKeyRedisplaysAndOrdinaryKeysDoNot) {
+TEST_F(Shell, EverySpecialKeyRedisplaysAndUnboundOrdinaryKeysDoNot) {
     EXPECT_EQ(redisplaysAfter([] { onSpecialKey(GLUT_KEY_F5, 0, 0); }), 1);
     EXPECT_EQ(redisplaysAfter([] { onSpecialKey(GLUT_KEY_HOME, 0, 0); }), 1);
     EXPECT_EQ(timeStep, 0.6);
     EXPECT_EQ(redisplaysAfter([] {
                   onKey('q', 0, 0);
-                  onKey(' ', 0, 0);
+                  onKey('x', 0, 0);
                   onKey('\r', 0, 0);
               }),
               0);
+    EXPECT_EQ(redisplaysAfter([] { onKey('h', 0, 0); }), 1);
+}
+
+TEST_F(Shell, CommandKeysInEitherCase) {
+    const struct {
+        unsigned char key;
+        int* variable;
+    } toggles[] = {
+        {'h', &helpShown},        {'H', &helpShown},        {'?', &helpShown},
+        {'p', &simulationPaused}, {'P', &simulationPaused}, {' ', &simulationPaused},
+    };
+    for (const auto& toggle : toggles) {
+        SCOPED_TRACE(toggle.key);
+        onKey(toggle.key, 0, 0);
+        EXPECT_EQ(*toggle.variable, 1);
+        onKey(toggle.key, 0, 0);
+        EXPECT_EQ(*toggle.variable, 0);
+    }
+    onKey('n', 0, 0); // not paused: nothing to step
+    EXPECT_EQ(stepsRequested, 0);
+    onKey('p', 0, 0);
+    onKey('n', 0, 0);
+    onKey('N', 0, 0);
+    EXPECT_EQ(stepsRequested, 2);
+    onKey('p', 0, 0); // resuming drops steps not yet made
+    EXPECT_EQ(stepsRequested, 0);
+    onSpecialKey(GLUT_KEY_F12, 0, 0);
+    EXPECT_EQ(screenshotRequested, 1);
+}
+
+bool same(const Vector3& a, const Vector3& b) {
+    return a.x() == b.x() && a.y() == b.y() && a.z() == b.z() && a.status_ == b.status_;
+}
+
+// The scene's moving state, to compare two runs.
+struct SceneState {
+    Vector3 positions[maxBalls], velocities[maxBalls];
+    float angle;
+    float burstAlpha;
+
+    static SceneState now() {
+        SceneState state{};
+        for (int i = 0; i < maxBalls; ++i) {
+            state.positions[i] = ballPositions[i];
+            state.velocities[i] = ballVelocities[i];
+        }
+        state.angle = sceneAngle;
+        state.burstAlpha = bursts[0].alpha;
+        return state;
+    }
+    bool operator==(const SceneState& other) const {
+        for (int i = 0; i < maxBalls; ++i) {
+            if (!same(positions[i], other.positions[i]) ||
+                !same(velocities[i], other.velocities[i])) {
+                return false;
+            }
+        }
+        return angle == other.angle && burstAlpha == other.burstAlpha;
+    }
+};
+
+TEST_F(Shell, PausedIdleHoldsTheSceneAndNMakesExactlyOneStep) {
+    advanceSimulation();
+    const SceneState afterOne = SceneState::now();
+    setUpSceneValues();
+    sceneAngle = 0.0f;
+    const SceneState start = SceneState::now();
+
+    onKey('p', 0, 0);
+    const long long calls = stepCalls;
+    for (int i = 0; i < 5; ++i) {
+        stepSimulation();
+    }
+    EXPECT_TRUE(SceneState::now() == start);
+    EXPECT_EQ(stepCalls, calls);
+    EXPECT_EQ(burstsFrozen, 1);
+
+    onKey('n', 0, 0);
+    stepSimulation();
+    EXPECT_EQ(burstsFrozen, 0); // the frame after a step ages the bursts once
+    for (int i = 0; i < 5; ++i) {
+        stepSimulation();
+    }
+    EXPECT_TRUE(SceneState::now() == afterOne);
+    EXPECT_EQ(stepCalls, calls + 1);
+    EXPECT_NEAR(simulatedTime, 0.6, 1e-12);
+    EXPECT_EQ(burstsFrozen, 1);
+
+    onKey(' ', 0, 0);
+    stepSimulation();
+    EXPECT_EQ(stepCalls, calls + 2);
+    EXPECT_EQ(burstsFrozen, 0);
+}
+
+TEST_F(Shell, ResetRestoresTheStartAndKeepsTheUsersSettings) {
+    ballsChosen = 4;
+    ballCount = 4;
+    rememberStartView();
+    for (int i = 0; i < 400; ++i) {
+        stepSimulation();
+    }
+    ASSERT_GT(simulatedTime, 0.0);
+    timeStep = 0.9;
+    soundEnabled = 0;
+    followBall = 1;
+    sceneAngle = 77.0f;
+    cameraPosition = Vector3(0, -50, 300);
+    spawnBurst(Vector3(1, 2, 3));
+    onKey('p', 0, 0);
+    burstsFrozen = 1;
+
+    onKey('R', 0, 0);
+
+    EXPECT_EQ(ballCount, 4);
+    const Vector3 start[4] = {{199, 180, 10}, {0, 150, 100}, {-100, 180, -100}, {-275, 300, -350}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(same(ballPositions[i], start[i])) << i;
+        EXPECT_TRUE(same(ballVelocities[i], initialVelocity)) << i;
+        EXPECT_EQ(previousPositions[i].status_, Invalid) << i;
+    }
+    for (const Burst& burst : bursts) {
+        EXPECT_EQ(burst.alpha, 0.0f);
+        EXPECT_EQ(burst.scale, 1.0f);
+    }
+    EXPECT_EQ(sceneAngle, 0.0f);
+    EXPECT_TRUE(same(cameraPosition, Vector3(0, -50, 1000)));
+    EXPECT_EQ(simulatedTime, 0.0);
+    EXPECT_EQ(burstsFrozen, 0); // the first frame after it ages the fresh slots, as at start
+    EXPECT_EQ(timeStep, 0.9);
+    EXPECT_EQ(soundEnabled, 0);
+    EXPECT_EQ(followBall, 1);
+    EXPECT_EQ(simulationPaused, 1);
+}
+
+TEST_F(Shell, DragTurnsTheSceneAFullTurnPerWindowWidth) {
+    const struct {
+        const char* name;
+        int follow;
+        int width;
+        int from, to;
+        float angle;
+    } cases[] = {
+        {"a quarter of the width", 0, 640, 100, 260, 90.0f},
+        {"leftward", 0, 640, 300, 140, -90.0f},
+        {"the whole width", 0, 640, 0, 640, 360.0f},
+        {"beyond the window", 0, 640, 600, 1240, 360.0f},
+        {"a wider window", 0, 800, 0, 200, 90.0f},
+        {"following the ball", 1, 640, 100, 260, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        onReshape(c.width, 480);
+        followBall = c.follow;
+        sceneAngle = 0.0f;
+        onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, c.from, 10);
+        // In several motion events, as the pointer reports them.
+        const int middle = (c.from + c.to) / 2;
+        onMouseDrag(middle, 20);
+        onMouseDrag(c.to, 30);
+        onMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, c.to, 30);
+        onMouseDrag(c.to + 100, 30); // released: no longer a drag
+        EXPECT_EQ(sceneAngle, c.angle);
+    }
+    // A drag of 90 degrees turns the scene as nine presses of Left do.
+    onReshape(640, 480);
+    followBall = 0;
+    sceneAngle = 0.0f;
+    press(GLUT_KEY_LEFT, 9);
+    const float byKeys = sceneAngle;
+    sceneAngle = 0.0f;
+    onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 0, 0);
+    onMouseDrag(160, 0);
+    EXPECT_EQ(sceneAngle, byKeys);
+}
+
+TEST_F(Shell, WheelMovesOnlyTheFreeCamera) {
+    onMouseWheel(0, 1, 0, 0);
+    EXPECT_EQ(cameraPosition.z(), 990.0);
+    onMouseWheel(0, -1, 0, 0);
+    onMouseWheel(0, -1, 0, 0);
+    EXPECT_EQ(cameraPosition.z(), 1010.0);
+    // Wheel notches that arrive as buttons 3 (away) and 4 (toward); only presses count.
+    onMouseButton(3, GLUT_DOWN, 0, 0);
+    onMouseButton(3, GLUT_UP, 0, 0);
+    EXPECT_EQ(cameraPosition.z(), 1000.0);
+    onMouseButton(4, GLUT_DOWN, 0, 0);
+    EXPECT_EQ(cameraPosition.z(), 1010.0);
+    followBall = 1;
+    onMouseWheel(0, 1, 0, 0);
+    onMouseButton(3, GLUT_DOWN, 0, 0);
+    EXPECT_EQ(cameraPosition.z(), 1010.0);
+    EXPECT_EQ(cameraPosition.status_, General);
 }
 
 TEST_F(Shell, EscapeExitsWithStatusZero) {

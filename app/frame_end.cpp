@@ -1,0 +1,27 @@
+#include "app/frame_end.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/overlay.h"
+#include "app/run_state.h"
+#include "app/screenshot.h"
+
+void finishFrame() {
+    if (helpShown != 0) {
+        drawHelpOverlay();
+    }
+    ++framesDrawn;
+    if (screenshotRequested != 0) {
+        screenshotRequested = 0;
+        takeScreenshot();
+    }
+    if (frameRunScreenshot != nullptr && framesDrawn == framesWanted) {
+        std::string error;
+        if (!saveFrameAs(frameRunScreenshot, error)) {
+            std::fprintf(stderr, "spherarium: cannot save %s: %s\n", frameRunScreenshot,
+                         error.c_str());
+            frameRunFailed = 1;
+        }
+    }
+}

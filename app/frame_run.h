@@ -1,0 +1,19 @@
+// --frames: a run that draws a set number of frames, reports its pace and ends.
+#pragma once
+
+#include <cstddef>
+
+/// Takes the run's start time (steady clock); called as the main loop starts.
+void startFrameRunClock();
+
+/// True once framesWanted frames are drawn (never when framesWanted is 0).
+bool frameRunComplete();
+
+/// Writes the report line into line: "frames=F seconds=S fps=R step_us=U", where R is F / S and
+/// U the mean cost of the steps made (0 when none).
+void formatFrameRunReport(char* line, std::size_t size, long long frames, double seconds,
+                          long long steps, double stepMicroseconds);
+
+/// Prints the report for the frames drawn since startFrameRunClock on standard output and ends
+/// the program: status 0, or 1 when its screenshot could not be saved.
+[[noreturn]] void endFrameRun();

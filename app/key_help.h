@@ -1,0 +1,24 @@
+// Every key and mouse action with what it does, for the help overlay and --help.
+#pragma once
+
+struct KeyHelp {
+    const char* keys;
+    const char* effect;
+};
+
+inline constexpr KeyHelp keyHelp[] = {
+    {"F1 / F2", "time step + / - 0.1"},
+    {"F3", "free camera / follow the red ball"},
+    {"F4", "sound on / off"},
+    {"Left / Right", "turn the scene 10 degrees"},
+    {"Up / Down", "free camera forward / back 10"},
+    {"Left drag", "turn the scene (free camera)"},
+    {"Wheel", "free camera forward / back 10"},
+    {"H or ?", "show / hide this help"},
+    {"P or Space", "pause / resume"},
+    {"N", "one step while paused"},
+    {"R", "restart the scene"},
+    {"F11", "full screen / window"},
+    {"F12", "save a screenshot (PNG)"},
+    {"Escape", "quit"},
+};

@@ -1,0 +1,230 @@
+#include "app/options.h"
+
+#include <sys/stat.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "app/key_help.h"
+
+#ifndef SPHERARIUM_VERSION
+#define SPHERARIUM_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr const char* optionList = "--time-step=X --balls=N --mute --follow --fullscreen "
+                                   "--paused --overlay --frames=N --screenshot=FILE --help "
+                                   "--version";
+
+// The toolkit's options that take the next argument as their value, and those that take none.
+constexpr std::string_view toolkitWithValue[] = {"-display", "-geometry"};
+constexpr std::string_view toolkitFlags[] = {"-direct", "-indirect", "-iconic", "-gldebug",
+                                             "-sync"};
+
+template <std::size_t N> bool listed(const std::string_view (&names)[N], std::string_view name) {
+    for (std::string_view listedName : names) {
+        if (listedName == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The whole text must be the number: no sign other than '-', no spaces, no trailing characters.
+template <typename Number> bool parseNumber(std::string_view text, Number& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end && !text.empty();
+}
+
+struct Parser {
+    CommandLine result;
+    bool help = false;
+    bool version = false;
+
+    void fail(std::string message) {
+        if (result.action != CommandLineAction::Error) {
+            result.action = CommandLineAction::Error;
+            result.error = std::move(message);
+        }
+    }
+
+    void wholeNumber(std::string_view name, std::string_view value, bool hasValue, long low,
+                     long high, long& target) {
+        const std::string accepted = "a whole number from " + std::to_string(low) + " to " +
+                                     std::to_string(high) + " (" + std::string(name) + "=N)";
+        long number = 0;
+        if (!hasValue || value.empty()) {
+            fail(std::string(name) + " needs a value: " + accepted);
+        } else if (!parseNumber(value, number) || number < low || number > high) {
+            fail(std::string(name) + "=" + std::string(value) + ": expected " + accepted);
+        } else {
+            target = number;
+        }
+    }
+
+    void option(std::string_view argument) {
+        const std::size_t equals = argument.find('=');
+        const bool hasValue = equals != std::string_view::npos;
+        const std::string_view name = argument.substr(0, equals);
+        const std::string_view value = hasValue ? argument.substr(equals + 1) : std::string_view();
+        Options& options = result.options;
+
+        bool* flag = nullptr;
+        if (name == "--help") {
+            flag = &help;
+        } else if (name == "--version") {
+            flag = &version;
+        } else if (name == "--mute") {
+            flag = &options.mute;
+        } else if (name == "--follow") {
+            flag = &options.follow;
+        } else if (name == "--fullscreen") {
+            flag = &options.fullScreen;
+        } else if (name == "--paused") {
+            flag = &options.paused;
+        } else if (name == "--overlay") {
+            flag = &options.overlay;
+        }
+        if (flag != nullptr) {
+            if (hasValue) {
+                fail(std::string(name) + " takes no value (" + std::string(name) + ")");
+            } else {
+                *flag = true;
+            }
+            return;
+        }
+
+        if (name == "--balls") {
+            long balls = options.balls;
+            wholeNumber(name, value, hasValue, 1, 10, balls);
+            options.balls = static_cast<int>(balls);
+        } else if (name == "--frames") {
+            wholeNumber(name, value, hasValue, 1, maxFramesOption, options.frames);
+        } else if (name == "--time-step") {
+            constexpr const char* accepted = "a number from 0 to 10 (--time-step=X)";
+            double step = 0.0;
+            if (!hasValue || value.empty()) {
+                fail(std::string("--time-step needs a value: ") + accepted);
+            } else if (!parseNumber(value, step) || !std::isfinite(step) ||
+                       step < minTimeStepOption || step > maxTimeStepOption) {
+                fail("--time-step=" + std::string(value) + ": expected " + accepted);
+            } else {
+                options.timeStep = step;
+            }
+        } else if (name == "--screenshot") {
+            if (!hasValue || value.empty()) {
+                fail("--screenshot needs a value: the name of a new PNG file "
+                     "(--screenshot=FILE)");
+            } else {
+                options.screenshot = std::string(value);
+            }
+        } else {
+            fail("unknown option '" + std::string(argument) + "' (options: " + optionList + ")");
+        }
+    }
+};
+
+} // namespace
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+    Parser parser;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i] != nullptr ? argv[i] : "";
+        if (optionsEnded) {
+            parser.fail("unexpected argument '" + std::string(argument) +
+                        "' (the program takes options only)");
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument.starts_with("--")) {
+            parser.option(argument);
+        } else if (listed(toolkitWithValue, argument)) {
+            if (i + 1 >= argc) {
+                parser.fail(std::string(argument) + " needs a value (" + std::string(argument) +
+                            (argument == "-display" ? " NAME)" : " WIDTHxHEIGHT+X+Y)"));
+            }
+            ++i; // the toolkit's value, whatever it looks like
+        } else if (listed(toolkitFlags, argument)) {
+            // The toolkit's own.
+        } else if (argument.starts_with("-")) {
+            parser.fail("unknown option '" + std::string(argument) + "' (options: " + optionList +
+                        ")");
+        } else {
+            parser.fail("unexpected argument '" + std::string(argument) +
+                        "' (the program takes options only)");
+        }
+    }
+
+    CommandLine result = std::move(parser.result);
+    if (parser.help) {
+        result.action = CommandLineAction::Help;
+    } else if (parser.version) {
+        result.action = CommandLineAction::Version;
+    } else if (result.action == CommandLineAction::Run && !result.options.screenshot.empty() &&
+               result.options.frames == 0) {
+        result.action = CommandLineAction::Error;
+        result.error = "--screenshot=" + result.options.screenshot +
+                       " needs --frames=N: the screenshot is of the last of N frames";
+    }
+    return result;
+}
+
+const char* usageText() {
+    static const std::string text = [] {
+        std::string usage =
+            "Usage: spherarium [OPTION]...\n"
+            "Ten balls fall, bounce off a room and three pillars, and collide.\n"
+            "\n"
+            "Options:\n"
+            "  --time-step=X      simulated time per step, 0 to 10 (default 0.6)\n"
+            "  --balls=N          the first N of the ten balls, 1 to 10 (default 10)\n"
+            "  --mute             start with the sound off\n"
+            "  --follow           start with the camera following the red ball\n"
+            "  --fullscreen       start in full screen\n"
+            "  --paused           start paused (N steps, P or Space resumes)\n"
+            "  --overlay          start with the help overlay shown\n"
+            "  --frames=N         draw N frames (1 to 100000000), then print the frames, the\n"
+            "                     seconds, the frame rate and the step's mean cost, and end\n"
+            "  --screenshot=FILE  with --frames, save the last frame as a PNG at FILE, which\n"
+            "                     must not exist yet\n"
+            "  --help             show this help and end\n"
+            "  --version          show the version and end\n"
+            "\n"
+            "The toolkit's own options go to it: -display NAME, -geometry WIDTHxHEIGHT+X+Y,\n"
+            "-iconic, -direct, -indirect, -sync, -gldebug.\n"
+            "\n"
+            "Keys:\n";
+        for (const KeyHelp& key : keyHelp) {
+            char line[96];
+            std::snprintf(line, sizeof line, "  %-17s  %s\n", key.keys, key.effect);
+            usage += line;
+        }
+        usage += "\n"
+                 "F12 saves spherarium-YYYYMMDD-HHMMSS.png in ~/Pictures, or in ~ when there is\n"
+                 "no such folder. Bad options end with status 2.\n";
+        return usage;
+    }();
+    return text.c_str();
+}
+
+const char* versionText() {
+    return SPHERARIUM_VERSION;
+}
+
+std::string checkScreenshotTarget(const std::string& file) {
+    struct stat status {};
+    if (lstat(file.c_str(), &status) == 0) {
+        return "--screenshot=" + file + ": the file exists and is never overwritten";
+    }
+    const std::size_t slash = file.find_last_of('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
+    if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        return "--screenshot=" + file + ": there is no folder " + folder;
+    }
+    return "";
+}

@@ -1,0 +1,46 @@
+// The program's own command-line options, read before the toolkit or any window exists so that
+// --help, --version and a bad option answer without an X display.
+#pragma once
+
+#include <optional>
+#include <string>
+
+/// What the user asked for on the command line; unset values keep the scene's own.
+struct Options {
+    std::optional<double> timeStep;
+    int balls = 10;
+    bool mute = false;
+    bool follow = false;
+    bool fullScreen = false;
+    bool paused = false;
+    bool overlay = false;
+    long frames = 0; // 0: run until the user quits
+    std::string screenshot;
+};
+
+enum class CommandLineAction { Run, Help, Version, Error };
+
+struct CommandLine {
+    CommandLineAction action = CommandLineAction::Run;
+    Options options;
+    std::string error; // one line, without the program's name, when action is Error
+};
+
+inline constexpr double minTimeStepOption = 0.0;
+inline constexpr double maxTimeStepOption = 10.0;
+inline constexpr long maxFramesOption = 100000000;
+
+/// Reads argv[1..argc-1]. The toolkit's own options (-display NAME, -geometry SPEC, -direct,
+/// -indirect, -iconic, -gldebug, -sync) are left to it. --help and --version win over
+/// everything else on the line; the first bad argument is the error.
+CommandLine parseCommandLine(int argc, const char* const* argv);
+
+/// The --help text: usage, every option with its range, the toolkit's options and the keys.
+const char* usageText();
+
+/// The text after "spherarium " for --version.
+const char* versionText();
+
+/// Checks before anything starts that FILE for --screenshot does not exist yet and that its
+/// folder does; returns the error line, or an empty string when FILE can be made.
+std::string checkScreenshotTarget(const std::string& file);

@@ -1,0 +1,135 @@
+#include "app/overlay.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdio>
+
+#include "app/frame_rate.h"
+#include "app/key_help.h"
+#include "app/run_state.h"
+#include "physics/scene.h"
+#include "physics/simulation.h"
+
+namespace {
+
+constexpr int margin = 8;
+constexpr int padding = 10;
+constexpr int lineHeight = 15; // the 9 x 15 font's
+constexpr int charWidth = 9;
+
+// Appends to text at used; stops quietly at the end of the buffer.
+void append(char* text, std::size_t size, std::size_t& used, const char* format, auto... values) {
+    if (used + 1 >= size) {
+        return;
+    }
+    const int written = std::snprintf(text + used, size - used, format, values...);
+    if (written > 0) {
+        used += static_cast<std::size_t>(written);
+        if (used >= size) {
+            used = size - 1;
+        }
+    }
+}
+
+// The panel's extent in characters and lines, for its background.
+void measure(const char* text, int& columns, int& lines) {
+    columns = 0;
+    lines = 1;
+    int column = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '\n') {
+            ++lines;
+            column = 0;
+        } else if (++column > columns) {
+            columns = column;
+        }
+    }
+}
+
+} // namespace
+
+HelpFigures currentHelpFigures() {
+    return {timeStep,          simulationPaused != 0, soundEnabled != 0,          followBall != 0,
+            fpsLastRate,       simulatedTime,         lastSecondStepMicroseconds, lastStepPasses,
+            lastSecondContacts};
+}
+
+void formatHelpText(char* text, std::size_t size, const HelpFigures& figures) {
+    if (size == 0) {
+        return;
+    }
+    text[0] = '\0';
+    std::size_t used = 0;
+    append(text, size, used, "%s\n", "Spherarium: keys (H hides this)");
+    for (const KeyHelp& key : keyHelp) {
+        append(text, size, used, "%-13s %s\n", key.keys, key.effect);
+    }
+    append(text, size, used, "\n%-15s %.4g\n", "Time step", figures.timeStep);
+    append(text, size, used, "%-15s %s\n", "Scene", figures.paused ? "paused" : "running");
+    append(text, size, used, "%-15s %s\n", "Sound", figures.soundOn ? "on" : "off");
+    append(text, size, used, "%-15s %s\n", "Camera",
+           figures.following ? "following the red ball" : "free");
+    if (figures.frameRate >= 0) {
+        append(text, size, used, "%-15s %lld per second\n", "Frames", figures.frameRate);
+    } else {
+        append(text, size, used, "%-15s -\n", "Frames");
+    }
+    append(text, size, used, "%-15s %.1f\n", "Simulated time", figures.simulatedTime);
+    if (figures.stepMicroseconds >= 0.0) {
+        // 0xB5 is the micro sign in the bitmap font's Latin-1 set.
+        append(text, size, used, "%-15s %.2f \xb5s mean, last second\n", "Step cost",
+               figures.stepMicroseconds);
+    } else {
+        append(text, size, used, "%-15s - (no step in the last second)\n", "Step cost");
+    }
+    append(text, size, used, "%-15s %d in the last step\n", "Passes", figures.passes);
+    append(text, size, used, "%-15s %lld in the last second", "Contacts", figures.contacts);
+}
+
+void drawHelpOverlay() {
+    char text[2048];
+    formatHelpText(text, sizeof text, currentHelpFigures());
+    int columns = 0;
+    int lines = 0;
+    measure(text, columns, lines);
+
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int width = viewport[2];
+    const int height = viewport[3];
+
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT |
+                 GL_TRANSFORM_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    // Window pixels, y up from the bottom-left corner.
+    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    const int top = height - margin;
+    const int right = margin + 2 * padding + columns * charWidth;
+    const int bottom = top - 2 * padding - lines * lineHeight;
+    glColor4f(0.0f, 0.0f, 0.1f, 0.75f);
+    glRecti(margin, bottom, right, top);
+
+    glColor4f(1.0f, 1.0f, 0.85f, 1.0f);
+    // The raster position is the first line's baseline; the font has 4 pixels below it.
+    glRasterPos2i(margin + padding, top - padding - lineHeight + 4);
+    glutBitmapString(GLUT_BITMAP_9_BY_15, reinterpret_cast<const unsigned char*>(text));
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+}

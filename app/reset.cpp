@@ -1,0 +1,29 @@
+#include "app/reset.h"
+
+#include "app/run_state.h"
+#include "physics/scene.h"
+#include "render/frame.h"
+
+namespace {
+float startSceneAngle = 0.0f;
+Vector3 startCameraPosition;
+} // namespace
+
+void rememberStartView() {
+    startSceneAngle = sceneAngle;
+    startCameraPosition = cameraPosition;
+}
+
+void resetScene() {
+    setUpSceneValues();
+    ballCount = ballsChosen;
+    for (Vector3& previous : previousPositions) {
+        previous = Vector3();
+    }
+    sceneAngle = startSceneAngle;
+    cameraPosition = startCameraPosition;
+    simulatedTime = 0.0;
+    stepsRequested = 0;
+    // A start's first frame ages the fresh slots past 0, so later frames skip them.
+    burstsFrozen = 0;
+}

@@ -1,0 +1,161 @@
+// The command line as a pure function: accepted values, rejected ones with their message, and
+// the toolkit's options left alone. No display needed.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+namespace {
+
+CommandLine parse(std::vector<const char*> arguments) {
+    arguments.insert(arguments.begin(), "spherarium");
+    return parseCommandLine(static_cast<int>(arguments.size()), arguments.data());
+}
+
+TEST(CommandLine, AcceptedValues) {
+    const struct {
+        std::vector<const char*> arguments;
+        void (*check)(const Options&);
+    } cases[] = {
+        {{},
+         [](const Options& o) {
+             EXPECT_FALSE(o.timeStep);
+             EXPECT_EQ(o.balls, 10);
+             EXPECT_FALSE(o.mute || o.follow || o.fullScreen || o.paused || o.overlay);
+             EXPECT_EQ(o.frames, 0);
+             EXPECT_EQ(o.screenshot, "");
+         }},
+        {{"--time-step=0.6"}, [](const Options& o) { EXPECT_EQ(*o.timeStep, 0.6); }},
+        {{"--time-step=0"}, [](const Options& o) { EXPECT_EQ(*o.timeStep, 0.0); }},
+        {{"--time-step=10"}, [](const Options& o) { EXPECT_EQ(*o.timeStep, 10.0); }},
+        {{"--time-step=.25"}, [](const Options& o) { EXPECT_EQ(*o.timeStep, 0.25); }},
+        {{"--time-step=1e-1"}, [](const Options& o) { EXPECT_EQ(*o.timeStep, 0.1); }},
+        {{"--balls=1"}, [](const Options& o) { EXPECT_EQ(o.balls, 1); }},
+        {{"--balls=10"}, [](const Options& o) { EXPECT_EQ(o.balls, 10); }},
+        {{"--balls=3", "--balls=7"}, [](const Options& o) { EXPECT_EQ(o.balls, 7); }},
+        {{"--frames=1"}, [](const Options& o) { EXPECT_EQ(o.frames, 1); }},
+        {{"--frames=100000000"}, [](const Options& o) { EXPECT_EQ(o.frames, 100000000); }},
+        {{"--mute", "--follow", "--fullscreen", "--paused", "--overlay"},
+         [](const Options& o) {
+             EXPECT_TRUE(o.mute && o.follow && o.fullScreen && o.paused && o.overlay);
+         }},
+        {{"--frames=5", "--screenshot=a b.png"},
+         [](const Options& o) {
+             EXPECT_EQ(o.frames, 5);
+             EXPECT_EQ(o.screenshot, "a b.png");
+         }},
+        // The toolkit's options, with their values, are the toolkit's business.
+        {{"-display", ":7", "-geometry", "300x200+5+5", "-iconic", "-direct", "-indirect", "-sync",
+          "-gldebug", "--balls=2"},
+         [](const Options& o) { EXPECT_EQ(o.balls, 2); }},
+        {{"-display", "--balls=9"}, [](const Options& o) { EXPECT_EQ(o.balls, 10); }},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const char* argument : c.arguments) {
+            line += std::string(argument) + " ";
+        }
+        SCOPED_TRACE(line);
+        const CommandLine result = parse(c.arguments);
+        ASSERT_EQ(result.action, CommandLineAction::Run) << result.error;
+        c.check(result.options);
+    }
+}
+
+TEST(CommandLine, RejectedValuesNameTheOptionAndTheAcceptedValues) {
+    const struct {
+        std::vector<const char*> arguments;
+        const char* error;
+    } cases[] = {
+        {{"--balls=0"}, "--balls=0: expected a whole number from 1 to 10 (--balls=N)"},
+        {{"--balls=11"}, "--balls=11: expected a whole number from 1 to 10 (--balls=N)"},
+        {{"--balls=-1"}, "--balls=-1: expected a whole number from 1 to 10 (--balls=N)"},
+        {{"--balls=+5"}, "--balls=+5: expected a whole number from 1 to 10 (--balls=N)"},
+        {{"--balls=5x"}, "--balls=5x: expected a whole number from 1 to 10 (--balls=N)"},
+        {{"--balls= 5"}, "--balls= 5: expected a whole number from 1 to 10 (--balls=N)"},
+        {{"--balls=2.5"}, "--balls=2.5: expected a whole number from 1 to 10 (--balls=N)"},
+        {{"--balls=99999999999999999999"},
+         "--balls=99999999999999999999: expected a whole number from 1 to 10 (--balls=N)"},
+        {{"--balls"}, "--balls needs a value: a whole number from 1 to 10 (--balls=N)"},
+        {{"--balls="}, "--balls needs a value: a whole number from 1 to 10 (--balls=N)"},
+        {{"--frames=0"}, "--frames=0: expected a whole number from 1 to 100000000 (--frames=N)"},
+        {{"--frames=100000001"},
+         "--frames=100000001: expected a whole number from 1 to 100000000 (--frames=N)"},
+        {{"--time-step=-0.1"}, "--time-step=-0.1: expected a number from 0 to 10 (--time-step=X)"},
+        {{"--time-step=10.001"},
+         "--time-step=10.001: expected a number from 0 to 10 (--time-step=X)"},
+        {{"--time-step=nan"}, "--time-step=nan: expected a number from 0 to 10 (--time-step=X)"},
+        {{"--time-step=inf"}, "--time-step=inf: expected a number from 0 to 10 (--time-step=X)"},
+        {{"--time-step=0x1"}, "--time-step=0x1: expected a number from 0 to 10 (--time-step=X)"},
+        {{"--time-step=1,5"}, "--time-step=1,5: expected a number from 0 to 10 (--time-step=X)"},
+        {{"--time-step"}, "--time-step needs a value: a number from 0 to 10 (--time-step=X)"},
+        {{"--mute=yes"}, "--mute takes no value (--mute)"},
+        {{"--paused="}, "--paused takes no value (--paused)"},
+        {{"--screenshot="},
+         "--screenshot needs a value: the name of a new PNG file (--screenshot=FILE)"},
+        {{"--screenshot=x.png"},
+         "--screenshot=x.png needs --frames=N: the screenshot is of the last of N frames"},
+        {{"--ball=3"},
+         "unknown option '--ball=3' (options: --time-step=X --balls=N --mute "
+         "--follow --fullscreen --paused --overlay --frames=N --screenshot=FILE "
+         "--help --version)"},
+        {{"-h"},
+         "unknown option '-h' (options: --time-step=X --balls=N --mute --follow "
+         "--fullscreen --paused --overlay --frames=N --screenshot=FILE --help "
+         "--version)"},
+        {{"balls"}, "unexpected argument 'balls' (the program takes options only)"},
+        {{"--", "--mute"}, "unexpected argument '--mute' (the program takes options only)"},
+        {{"-display"}, "-display needs a value (-display NAME)"},
+        {{"-geometry"}, "-geometry needs a value (-geometry WIDTHxHEIGHT+X+Y)"},
+        // The first mistake is the one reported.
+        {{"--balls=0", "--frames=0"},
+         "--balls=0: expected a whole number from 1 to 10 (--balls=N)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const CommandLine result = parse(c.arguments);
+        EXPECT_EQ(result.action, CommandLineAction::Error);
+        EXPECT_EQ(result.error, c.error);
+    }
+}
+
+TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
+    EXPECT_EQ(parse({"--help"}).action, CommandLineAction::Help);
+    EXPECT_EQ(parse({"--balls=99", "--help"}).action, CommandLineAction::Help);
+    EXPECT_EQ(parse({"--version", "--bogus"}).action, CommandLineAction::Version);
+    EXPECT_EQ(parse({"--version", "--help"}).action, CommandLineAction::Help);
+
+    const std::string usage = usageText();
+    for (const char* option :
+         {"--time-step=X", "--balls=N", "--mute", "--follow", "--fullscreen", "--paused",
+          "--overlay", "--frames=N", "--screenshot=FILE", "--help", "--version", "F11", "F12"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(CommandLine, ScreenshotTargetMustBeNewInAnExistingFolder) {
+    char pattern[] = "/tmp/spherarium-options-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string taken = folder + "/taken.png";
+    std::FILE* file = std::fopen(taken.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+
+    EXPECT_EQ(checkScreenshotTarget(folder + "/new.png"), "");
+    EXPECT_EQ(checkScreenshotTarget(taken),
+              "--screenshot=" + taken + ": the file exists and is never overwritten");
+    EXPECT_EQ(checkScreenshotTarget(folder + "/none/new.png"),
+              "--screenshot=" + folder + "/none/new.png: there is no folder " + folder + "/none");
+    EXPECT_EQ(checkScreenshotTarget(taken + "/new.png"),
+              "--screenshot=" + taken + "/new.png: there is no folder " + taken);
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+// The help overlay in a real window: its text, where it draws, the state it leaves, and frames
+// that allocate nothing of ours with it shown. Global operator new is replaced here to count.
+#include "app/overlay.h"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/frame_end.h"
+#include "app/idle.h"
+#include "app/key_help.h"
+#include "app/run_state.h"
+#include "physics/scene.h"
+#include "physics/simulation.h"
+#include "render/frame.h"
+#include "render/graphics.h"
+#include "test_graphics_setup.h"
+#include "test_window.h"
+
+namespace {
+bool counting = false;
+long allocations = 0;
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (counting) {
+        ++allocations;
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+const HelpFigures runningFigures = {0.6, false, true, false, 207, 1234.56, 2.345, 3, 12};
+
+std::string helpText(const HelpFigures& figures) {
+    char text[4096];
+    formatHelpText(text, sizeof text, figures);
+    return text;
+}
+
+TEST(HelpText, ListsEveryKeyAndTheFigures) {
+    const struct {
+        const char* name;
+        HelpFigures figures;
+        std::vector<const char*> shown;
+    } cases[] = {
+        {"running",
+         runningFigures,
+         {"Time step       0.6\n", "Scene           running\n", "Sound           on\n",
+          "Camera          free\n", "Frames          207 per second\n", "Simulated time  1234.6\n",
+          "Step cost       2.35 \xb5s mean, last second\n", "Passes          3 in the last step\n",
+          "Contacts        12 in the last second"}},
+        {"paused, before any figure",
+         {3e-17, true, false, true, -1, 0.0, -1.0, 0, 0},
+         {"Time step       3e-17\n", "Scene           paused\n", "Sound           off\n",
+          "Camera          following the red ball\n", "Frames          -\n",
+          "Step cost       - (no step in the last second)\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = helpText(c.figures);
+        for (const char* line : c.shown) {
+            EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
+        }
+        for (const KeyHelp& key : keyHelp) {
+            EXPECT_NE(text.find(std::string(key.keys) + " "), std::string::npos) << key.keys;
+            EXPECT_NE(text.find(key.effect), std::string::npos) << key.effect;
+        }
+    }
+}
+
+TEST(HelpText, ShortBufferIsCutAndTerminated) {
+    const std::string whole = helpText(runningFigures);
+    for (std::size_t size : {std::size_t(1), std::size_t(7), whole.size(), whole.size() + 1}) {
+        std::vector<char> text(size + 8, '#');
+        formatHelpText(text.data(), size, runningFigures);
+        EXPECT_EQ(std::string(text.data()), whole.substr(0, size - 1)) << size;
+        EXPECT_EQ(text[size], '#') << size; // nothing written past the buffer
+    }
+}
+
+class Overlay : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        images.enter();
+        openTestWindow();
+        setUpScene();
+        setUpGraphics();
+        fitProjectionToTestWindow();
+        drawFrame();
+        collisionSoundPlayer = [](const char*) { return true; };
+    }
+    static void TearDownTestSuite() { images.leave(); }
+    void SetUp() override {
+        setUpSceneValues();
+        frameFinisher = nullptr;
+        helpShown = 0;
+        burstsFrozen = 1; // the same scene in every frame
+    }
+    void TearDown() override {
+        frameFinisher = nullptr;
+        burstsFrozen = 0;
+    }
+    static inline ImageDirectory images;
+};
+
+// The frame with the panel against the same frame without it.
+TEST_F(Overlay, DrawsOnlyInItsPanel) {
+    drawFrame();
+    drawFrame();
+    const auto without = readFrame();
+    frameFinisher = drawHelpOverlay;
+    drawFrame();
+    const auto with = readFrame();
+
+    int changedInPanel = 0;
+    int changedOutside = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const std::size_t i = (std::size_t(y) * 640 + std::size_t(x)) * 3;
+            const bool changed = std::memcmp(&without[i], &with[i], 3) != 0;
+            // The panel: from 8 pixels in at the top-left, about 45 characters wide and 25
+            // lines high.
+            const bool inPanel = x >= 8 && x < 460 && y >= 40 && y < 472;
+            (inPanel ? changedInPanel : changedOutside) += changed ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changedInPanel, 100000);
+    EXPECT_EQ(changedOutside, 0);
+    // Its corners are darkened, not covered.
+    const auto corner = readPixel(9, 471);
+    EXPECT_LT(corner[0] + corner[1] + corner[2], 120);
+}
+
+struct GlState {
+    std::array<GLboolean, 6> enabled;
+    GLint blendSource, blendDestination, matrixMode, listBase;
+    GLboolean depthMask;
+    std::array<GLfloat, 4> colour;
+    std::array<GLdouble, 16> projection, modelview;
+
+    static GlState now() {
+        GlState state{};
+        const GLenum capabilities[] = {GL_LIGHTING,  GL_TEXTURE_2D, GL_DEPTH_TEST,
+                                       GL_CULL_FACE, GL_BLEND,      GL_COLOR_MATERIAL};
+        for (std::size_t i = 0; i < state.enabled.size(); ++i) {
+            state.enabled[i] = glIsEnabled(capabilities[i]);
+        }
+        glGetIntegerv(GL_BLEND_SRC, &state.blendSource);
+        glGetIntegerv(GL_BLEND_DST, &state.blendDestination);
+        glGetIntegerv(GL_MATRIX_MODE, &state.matrixMode);
+        glGetIntegerv(GL_LIST_BASE, &state.listBase);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &state.depthMask);
+        glGetFloatv(GL_CURRENT_COLOR, state.colour.data());
+        glGetDoublev(GL_PROJECTION_MATRIX, state.projection.data());
+        glGetDoublev(GL_MODELVIEW_MATRIX, state.modelview.data());
+        return state;
+    }
+};
+
+TEST_F(Overlay, RestoresWhatItChanges) {
+    // As drawFrame hands over, and with everything the panel switches turned the other way.
+    for (bool sceneState : {true, false}) {
+        SCOPED_TRACE(sceneState);
+        drawFrame();
+        if (!sceneState) {
+            glEnable(GL_BLEND);
+            glEnable(GL_TEXTURE_2D);
+            glDepthMask(GL_FALSE);
+            glColor4f(0.1f, 0.2f, 0.3f, 0.4f);
+        }
+        const GlState before = GlState::now();
+        drawHelpOverlay();
+        const GlState after = GlState::now();
+        EXPECT_EQ(after.enabled, before.enabled);
+        EXPECT_EQ(after.blendSource, before.blendSource);
+        EXPECT_EQ(after.blendDestination, before.blendDestination);
+        EXPECT_EQ(after.matrixMode, before.matrixMode);
+        EXPECT_EQ(after.depthMask, before.depthMask);
+        EXPECT_EQ(after.colour, before.colour);
+        EXPECT_EQ(after.projection, before.projection);
+        EXPECT_EQ(after.modelview, before.modelview);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+}
+
+TEST_F(Overlay, FramesWithItShownAllocateNothingOfOurs) {
+    burstsFrozen = 0;
+    frameFinisher = finishFrame;
+    helpShown = 1;
+    // Warm up: the first frames and the first published figures.
+    for (int frame = 0; frame < 50; ++frame) {
+        stepSimulation();
+        drawFrame();
+    }
+    allocations = 0;
+    counting = true;
+    for (int frame = 0; frame < 400; ++frame) {
+        stepSimulation();
+        drawFrame();
+    }
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GT(lastStepPasses, 0);
+}
+
+} // namespace
