@@ -44,11 +44,17 @@ not_a_file() {
     esac
 }
 
-# start DIR [VAR=value ...]: starts the program in DIR, output in $work/stdout and $work/stderr.
+# start DIR [VAR=value ...] [-- OPTION ...]: starts the program in DIR with the options, output
+# in $work/stdout and $work/stderr.
 start() {
-    local dir=$1
+    local dir=$1 variables=()
     shift
-    (cd "$dir" && exec env "$@" "$PROGRAM" >"$work/stdout" 2>"$work/stderr") &
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        variables+=("$1")
+        shift
+    done
+    [ $# -gt 0 ] && shift
+    (cd "$dir" && exec env "${variables[@]}" "$PROGRAM" "$@" >"$work/stdout" 2>"$work/stderr") &
     pid=$!
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program built with AddressSanitizer and UndefinedBehaviorSanitizer: a few seconds of
-# running, keys and a resize, then Escape; nothing may be reported.
+# running, keys, the mouse and a resize, then Escape; nothing may be reported.
 . "$(dirname "$0")/lib.sh"
 
 # Mesa unloads its driver before the leak check at exit, which leaves the driver's own
@@ -10,13 +10,17 @@ driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
 
 copy_assets "$work/run"
 start "$work/run" LD_PRELOAD="$asan${driver:+ $driver}" SDL_AUDIODRIVER=disk \
-    SDL_DISKAUDIOFILE="$work/audio.raw"
+    SDL_DISKAUDIOFILE="$work/audio.raw" HOME="$work"
 find_window
 wait_title '^Fps:[0-9]+\.000000$' 10
 key F1 F1 F2 F3 Left Up Down F3 Right F4 F4 F5 q
 xdotool windowsize "$wid" 500 400
 sleep 4
 key F3 F2 F2 F2 F2 F2 F2 F2
+sleep 2
+# The overlay, pause, steps, reset, screenshots, full screen and the mouse.
+key h p n n F12 r question space F11 F12 F11
+xdotool mousemove --sync 100 200 mousedown 1 mousemove --sync 300 200 mouseup 1 click 4 click 5
 sleep 2
 running || fail "the program ended early"
 key Escape

@@ -16,7 +16,7 @@ grep -q 'Height: 480$' <<<"$geometry" || fail "window not 480 high"
 
 wait_title '^Fps:[0-9]+\.000000$' 4
 
-key q space Return
+key q x Return
 sleep 0.5
 running || fail "an ordinary key ended the program"
 title | grep -Eq '^Fps:[0-9]+\.000000$' || fail "title is '$(title)' after ordinary keys"
