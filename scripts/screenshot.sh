@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Makes docs/screenshot.png: the running scene, a few seconds after start, under its own Xvfb.
+# Makes docs/screenshot.png: the scene's frame after a number of frames (600 by default), saved
+# by the program itself under its own Xvfb, so the same build gives the same picture.
+# Usage: scripts/screenshot.sh [frames]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SPHERARIUM_BUILD_DIR:-"$root/build"}
-seconds=${1:-4}
+frames=${1:-600}
 
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" >/dev/null
@@ -11,12 +13,12 @@ cmake --build "$build" -j"$(nproc)" --target spherarium spherarium_assets >/dev/
 
 . "$root/scripts/xvfb.sh"
 start_xvfb
-(cd "$build/assets" && exec env SDL_AUDIODRIVER=dummy "$build/app/spherarium" >/dev/null 2>&1) &
-program=$!
-trap 'kill "$program" 2>/dev/null || true; stop_xvfb' EXIT
+scratch=$(mktemp -d)
+trap 'stop_xvfb; rm -rf "$scratch"' EXIT
 
-sleep "$seconds"
+# The program never overwrites a file: it writes a new one, which then replaces the old.
+(cd "$build/assets" && exec env SDL_AUDIODRIVER=dummy "$build/app/spherarium" --mute \
+    --frames="$frames" --screenshot="$scratch/screenshot.png" >/dev/null)
 mkdir -p "$root/docs"
-# The GL window captures black on its own, so the screen is captured and cropped to it.
-import -window root -crop 640x480+0+0 +repage "$root/docs/screenshot.png"
-echo "wrote docs/screenshot.png"
+mv "$scratch/screenshot.png" "$root/docs/screenshot.png"
+echo "wrote docs/screenshot.png (frame $frames)"
