@@ -1,17 +1,16 @@
 // The help overlay in a real window: its text, where it draws, the state it leaves, and frames
-// that allocate nothing of ours with it shown. Global operator new is replaced here to count.
+// that allocate nothing of ours with it shown (the allocation counter replaces operator new).
 #include "app/overlay.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "app/frame_end.h"
 #include "app/idle.h"
 #include "app/key_help.h"
@@ -22,36 +21,6 @@
 #include "render/graphics.h"
 #include "test_graphics_setup.h"
 #include "test_window.h"
-
-namespace {
-bool counting = false;
-long allocations = 0;
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) {
-        ++allocations;
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -107,12 +76,7 @@ TEST(HelpText, ShortBufferIsCutAndTerminated) {
 class Overlay : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        images.enter();
-        openTestWindow();
-        setUpScene();
-        setUpGraphics();
-        fitProjectionToTestWindow();
-        drawFrame();
+        setUpSceneInTestWindow(images);
         collisionSoundPlayer = [](const char*) { return true; };
     }
     static void TearDownTestSuite() { images.leave(); }
@@ -221,14 +185,14 @@ TEST_F(Overlay, FramesWithItShownAllocateNothingOfOurs) {
         stepSimulation();
         drawFrame();
     }
-    allocations = 0;
-    counting = true;
+    countedAllocations = 0;
+    countingAllocations = true;
     for (int frame = 0; frame < 400; ++frame) {
         stepSimulation();
         drawFrame();
     }
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    countingAllocations = false;
+    EXPECT_EQ(countedAllocations, 0);
     EXPECT_GT(lastStepPasses, 0);
 }
 

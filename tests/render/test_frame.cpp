@@ -25,16 +25,7 @@ using Rgb = std::array<std::uint8_t, 3>;
 
 class Frame : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        images.enter();
-        openTestWindow();
-        setUpScene();
-        setUpGraphics();
-        fitProjectionToTestWindow();
-        // The first frame still draws the balls under the set-up's texturing and blending; the
-        // tests look at the frames after it.
-        drawFrame();
-    }
+    static void SetUpTestSuite() { setUpSceneInTestWindow(images); }
     static void TearDownTestSuite() { images.leave(); }
 
     void SetUp() override {

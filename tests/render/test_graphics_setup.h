@@ -10,6 +10,11 @@
 
 #include <GL/glu.h>
 
+#include "physics/scene.h"
+#include "render/frame.h"
+#include "render/graphics.h"
+#include "test_window.h"
+
 /// A solid image; widths are multiples of 4 so the file rows need no padding.
 struct CraftedImage {
     const char* fileName;
@@ -86,4 +91,16 @@ inline void fitProjectionToTestWindow() {
     glLoadIdentity();
     gluPerspective(50.0, 640.0 / 480.0, 10.0, 1700.0);
     glMatrixMode(GL_MODELVIEW);
+}
+
+/// The scene and its graphics in the test window, run in images' folder. The first frame still
+/// draws the balls under the set-up's texturing and blending, so it is drawn here and the tests
+/// look at the frames after it.
+inline void setUpSceneInTestWindow(ImageDirectory& images) {
+    images.enter();
+    openTestWindow();
+    setUpScene();
+    setUpGraphics();
+    fitProjectionToTestWindow();
+    drawFrame();
 }

@@ -1,0 +1,33 @@
+#include "allocation_counter.h"
+
+#include <cstdlib>
+#include <new>
+
+bool countingAllocations = false;
+long countedAllocations = 0;
+
+void* operator new(std::size_t size) {
+    if (countingAllocations) {
+        ++countedAllocations;
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
