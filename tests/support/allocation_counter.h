@@ -2,6 +2,6 @@
 // spherarium_allocation_counter replaces the operator in the whole test executable.
 #pragma once
 
-/// While true, every operator new and new[] adds one to countedAllocations.
+/// While true, every operator new and new[] (no-throw forms too) adds one to countedAllocations.
 extern bool countingAllocations;
 extern long countedAllocations;
