@@ -30,8 +30,8 @@ inline constexpr double minTimeStepOption = 0.0;
 inline constexpr double maxTimeStepOption = 10.0;
 inline constexpr long maxFramesOption = 100000000;
 
-/// Reads argv[1..argc-1]. The toolkit's own options (-display NAME, -geometry SPEC, -direct,
-/// -indirect, -iconic, -gldebug, -sync) are left to it. --help and --version win over
+/// Reads argv[1..argc-1]. The toolkit's own options (-display NAME, -geometry WIDTHxHEIGHT+X+Y,
+/// -direct, -indirect, -iconic, -gldebug, -sync) are left to it. --help and --version win over
 /// everything else on the line; the first bad argument is the error.
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
