@@ -6,6 +6,7 @@
 
 #include "app/frame_rate.h"
 #include "app/key_help.h"
+#include "app/overlay_font.h"
 #include "app/run_state.h"
 #include "physics/scene.h"
 #include "physics/simulation.h"
@@ -14,8 +15,7 @@ namespace {
 
 constexpr int margin = 8;
 constexpr int padding = 10;
-constexpr int lineHeight = 15; // the 9 x 15 font's
-constexpr int charWidth = 9;
+constexpr int charWidth = 9; // the 9 x 15 font's advance
 
 // Appends to text at used; stops quietly at the end of the buffer.
 void append(char* text, std::size_t size, std::size_t& used, const char* format, auto... values) {
@@ -98,8 +98,11 @@ void drawHelpOverlay() {
     const int width = viewport[2];
     const int height = viewport[3];
 
+    // The toolkit moves down by this much at a line break.
+    const int lineHeight = glutBitmapHeight(GLUT_BITMAP_9_BY_15);
+
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT |
-                 GL_TRANSFORM_BIT);
+                 GL_TRANSFORM_BIT | GL_TEXTURE_BIT);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -115,6 +118,7 @@ void drawHelpOverlay() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const bool fontTextureReady = prepareOverlayFont();
 
     const int top = height - margin;
     const int right = margin + 2 * padding + columns * charWidth;
@@ -123,9 +127,15 @@ void drawHelpOverlay() {
     glRecti(margin, bottom, right, top);
 
     glColor4f(1.0f, 1.0f, 0.85f, 1.0f);
-    // The raster position is the first line's baseline; the font has 4 pixels below it.
-    glRasterPos2i(margin + padding, top - padding - lineHeight + 4);
-    glutBitmapString(GLUT_BITMAP_9_BY_15, reinterpret_cast<const unsigned char*>(text));
+    // The first line's baseline; the font reaches 4 pixels below it.
+    const int x = margin + padding;
+    const int baseline = top - padding - lineHeight + 4;
+    if (fontTextureReady) {
+        drawOverlayText(text, x, baseline, lineHeight);
+    } else {
+        glRasterPos2i(x, baseline);
+        glutBitmapString(GLUT_BITMAP_9_BY_15, reinterpret_cast<const unsigned char*>(text));
+    }
 
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

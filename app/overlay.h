@@ -23,7 +23,7 @@ HelpFigures currentHelpFigures();
 /// terminated). Writes only into text: nothing is allocated.
 void formatHelpText(char* text, std::size_t size, const HelpFigures& figures);
 
-/// Draws the panel in the top-left corner of the viewport with the toolkit's 9 x 15 bitmap font,
-/// lighting, texturing and depth off; restores every state, matrix and the matrix mode it
-/// changed. Allocates nothing of its own.
+/// Draws the panel in the top-left corner of the viewport with the toolkit's 9 x 15 bitmap font
+/// (through prepareOverlayFont's texture when it could be made), lighting and depth off; restores
+/// every state, matrix and the matrix mode it changed. Allocates nothing of its own.
 void drawHelpOverlay();

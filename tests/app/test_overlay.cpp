@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/frame_end.h"
 #include "app/idle.h"
 #include "app/key_help.h"
+#include "app/overlay_font.h"
 #include "app/run_state.h"
 #include "physics/scene.h"
 #include "physics/simulation.h"
@@ -23,6 +25,15 @@
 #include "test_window.h"
 
 namespace {
+
+// Pixels that differ between two frames.
+int compareFrames(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    int differing = 0;
+    for (std::size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3) {
+        differing += std::memcmp(&a[i], &b[i], 3) != 0 ? 1 : 0;
+    }
+    return differing;
+}
 
 const HelpFigures runningFigures = {0.6, false, true, false, 207, 1234.56, 2.345, 3, 12};
 
@@ -109,7 +120,7 @@ TEST_F(Overlay, DrawsOnlyInItsPanel) {
             const std::size_t i = (std::size_t(y) * 640 + std::size_t(x)) * 3;
             const bool changed = std::memcmp(&without[i], &with[i], 3) != 0;
             // The panel: from 8 pixels in at the top-left, about 45 characters wide and 25
-            // lines high.
+            // lines of 16 pixels high.
             const bool inPanel = x >= 8 && x < 460 && y >= 40 && y < 472;
             (inPanel ? changedInPanel : changedOutside) += changed ? 1 : 0;
         }
@@ -119,6 +130,51 @@ TEST_F(Overlay, DrawsOnlyInItsPanel) {
     // Its corners are darkened, not covered.
     const auto corner = readPixel(9, 471);
     EXPECT_LT(corner[0] + corner[1] + corner[2], 120);
+}
+
+// Window pixels over the frame in the back buffer, blended as the panel's text is.
+void windowPixelProjection() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 640, 0, 480, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1.0f, 1.0f, 0.85f, 1.0f);
+}
+
+TEST_F(Overlay, FontTextureDrawsTheToolkitsGlyphsPixelForPixel) {
+    // The room is lit with the normal the frame before left, so each frame follows a like one.
+    drawFrame();
+    drawFrame();
+    const auto frame = readFrame();
+    windowPixelProjection();
+    ASSERT_TRUE(prepareOverlayFont());
+    // The strip it copied the glyphs through is as it was.
+    EXPECT_EQ(compareFrames(frame, readFrame()), 0);
+
+    const char* text = "Hg?|j_ \xb5s W@\n0.6 (1) {} ~\n\xc0\xe9\xff";
+    glRasterPos2i(30, 200);
+    glutBitmapString(GLUT_BITMAP_9_BY_15, reinterpret_cast<const unsigned char*>(text));
+    const auto byToolkit = readFrame();
+    fitProjectionToTestWindow();
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    drawFrame();
+    windowPixelProjection();
+    drawOverlayText(text, 30, 200, glutBitmapHeight(GLUT_BITMAP_9_BY_15));
+    const auto byTexture = readFrame();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    fitProjectionToTestWindow();
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+
+    EXPECT_GT(compareFrames(frame, byToolkit), 200);
+    EXPECT_EQ(compareFrames(byToolkit, byTexture), 0);
 }
 
 struct GlState {
