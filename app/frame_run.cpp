@@ -22,8 +22,8 @@ void formatFrameRunReport(char* line, std::size_t size, long long frames, double
                           long long steps, double stepMicroseconds) {
     const double rate = seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0;
     const double meanStep = steps > 0 ? stepMicroseconds / static_cast<double>(steps) : 0.0;
-    std::snprintf(line, size, "frames=%lld seconds=%.3f fps=%.1f step_us=%.3f", frames, seconds,
-                  rate, meanStep);
+    std::snprintf(line, size, "frames=%lld steps=%lld seconds=%.3f fps=%.1f step_us=%.3f", frames,
+                  steps, seconds, rate, meanStep);
 }
 
 void endFrameRun() {

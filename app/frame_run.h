@@ -9,8 +9,8 @@ void startFrameRunClock();
 /// True once framesWanted frames are drawn (never when framesWanted is 0).
 bool frameRunComplete();
 
-/// Writes the report line into line: "frames=F seconds=S fps=R step_us=U", where R is F / S and
-/// U the mean cost of the steps made (0 when none).
+/// Writes the report line into line: "frames=F steps=N seconds=S fps=R step_us=U", where N is
+/// the steps made before the last frame, R is F / S and U the steps' mean cost (0 when none).
 void formatFrameRunReport(char* line, std::size_t size, long long frames, double seconds,
                           long long steps, double stepMicroseconds);
 

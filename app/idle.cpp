@@ -48,7 +48,7 @@ void stepSimulation() {
         }
         timedStep();
     }
-    burstsFrozen = stepping ? 0 : 1;
+    burstsFrozen = stepping || framesDrawn == freshSceneFrame ? 0 : 1;
     if (updateFrameRate()) {
         publishInterval();
     }

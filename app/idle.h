@@ -3,6 +3,6 @@
 
 /// Ends a --frames run once its frames are drawn. Then, unless paused with no step asked for,
 /// advanceSimulation, timed and counted; the bursts age in the next frame only when a step was
-/// made. Then updateFrameRate (publishing the interval's figures with the rate) and a redisplay
-/// request.
+/// made or the scene is fresh. Then updateFrameRate (publishing the interval's figures with the
+/// rate) and a redisplay request.
 void stepSimulation();

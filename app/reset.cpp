@@ -25,5 +25,6 @@ void resetScene() {
     simulatedTime = 0.0;
     stepsRequested = 0;
     // A start's first frame ages the fresh slots past 0, so later frames skip them.
+    freshSceneFrame = framesDrawn;
     burstsFrozen = 0;
 }

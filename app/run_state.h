@@ -32,6 +32,10 @@ inline long long lastSecondContacts = 0;
 
 /// Frames drawn so far (counted as each frame is finished).
 inline long long framesDrawn = 0;
+/// framesDrawn when the scene last started afresh (at start, on reset). The first frame of a
+/// fresh scene ages its free burst slots past 0, as the first frame of the program does, even
+/// while paused and whether or not an idle call comes before it.
+inline long long freshSceneFrame = 0;
 /// --frames: the frames to draw before the program ends; 0 runs until the user quits.
 inline long long framesWanted = 0;
 /// --screenshot: where the last of framesWanted frames is saved; null for none.

@@ -224,6 +224,10 @@ TEST_F(Shell, PausedIdleHoldsTheSceneAndNMakesExactlyOneStep) {
     const SceneState start = SceneState::now();
 
     onKey('p', 0, 0);
+    freshSceneFrame = framesDrawn; // a fresh scene, its first frame still to come
+    stepSimulation();
+    EXPECT_EQ(burstsFrozen, 0); // that frame ages the fresh slots, paused or not
+    ++framesDrawn;
     const long long calls = stepCalls;
     for (int i = 0; i < 5; ++i) {
         stepSimulation();

@@ -31,10 +31,16 @@ drag() { # from-x to-x
     xdotool mousemove --sync "$1" 240 mousedown 1 mousemove --sync "$2" 240 mouseup 1
 }
 
-# The frame after exactly two steps: a run of three frames draws its first before any step.
-start "$work/run" SDL_AUDIODRIVER=dummy -- --frames=3 --screenshot="$work/two-steps.png"
-wait_exit
-[ "$status" = 0 ] || fail "the three-frame run ended with $status"
+# The frame after exactly two steps: a run of three frames that made two steps before its last
+# (its first frame waits for the window to be shown, and a busy machine may step before it).
+for _ in 1 2 3 4 5; do
+    rm -f "$work/two-steps.png"
+    start "$work/run" SDL_AUDIODRIVER=dummy -- --frames=3 --screenshot="$work/two-steps.png"
+    wait_exit
+    [ "$status" = 0 ] || fail "the three-frame run ended with $status"
+    grep -q '^frames=3 steps=2 ' "$work/stdout" && break
+done
+grep -q '^frames=3 steps=2 ' "$work/stdout" || fail "no three-frame run made two steps: $(tail -n 1 "$work/stdout")"
 
 start "$work/run" SDL_AUDIODRIVER=dummy -- --paused
 find_window

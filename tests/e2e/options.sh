@@ -59,10 +59,10 @@ while IFS='|' read -r arguments size step; do
     [ "$(wc -l <"$work/stdout")" = 9 ] || fail "$arguments: $(wc -l <"$work/stdout") lines on standard output"
     head -n 1 "$work/stdout" | grep -q '^Width of marble.bmp: 256$' || fail "$arguments: the image lines"
     report=$(tail -n 1 "$work/stdout")
-    grep -Eq '^frames=40 seconds=[0-9]+\.[0-9]{3} fps=[0-9]+\.[0-9] step_us=[0-9]+\.[0-9]{3}$' <<<"$report" ||
+    grep -Eq '^frames=40 steps=[0-9]+ seconds=[0-9]+\.[0-9]{3} fps=[0-9]+\.[0-9] step_us=[0-9]+\.[0-9]{3}$' <<<"$report" ||
         fail "$arguments: report '$report'"
     case "$step" in
-        none) grep -q 'step_us=0\.000$' <<<"$report" || fail "$arguments: a paused run stepped" ;;
+        none) grep -q ' steps=0 .*step_us=0\.000$' <<<"$report" || fail "$arguments: a paused run stepped" ;;
         some) grep -q 'step_us=0\.000$' <<<"$report" && fail "$arguments: no step was timed" ;;
     esac
     [ "$(identify -format '%wx%h' "$shot")" = "$size" ] || fail "$arguments: screenshot is $(identify -format '%wx%h' "$shot")"
