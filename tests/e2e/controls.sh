@@ -158,7 +158,11 @@ export HOME="$work/no-such-home"
 start "$work/run" SDL_AUDIODRIVER=dummy -- --paused
 find_window
 key F12
-sleep 0.5
+for _ in $(seq 1 50); do
+    [ -s "$work/stderr" ] && break
+    sleep 0.1
+done
+sleep 0.3
 running || fail "a failed screenshot ended the program"
 [ "$(cat "$work/stderr")" = "spherarium: cannot save a screenshot in $HOME: No such file or directory" ] ||
     fail "standard error: '$(cat "$work/stderr")'"
