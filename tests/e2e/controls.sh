@@ -13,7 +13,7 @@ mkdir -p "$HOME"
 same() { [ "$({ compare -metric AE "$1" "$2" null: 2>&1 || true; } | cut -d' ' -f1)" = 0 ]; }
 # capture NAME: the window after the last input has been drawn, as $work/NAME.ppm.
 capture() {
-    sleep 0.4
+    sleep 0.6
     shot "$work/$1.ppm"
 }
 # screenshot: presses F12 and prints the path the program reports.
