@@ -20,4 +20,12 @@ grep -qF "$prefix/share/spherarium" "$prefix/share/man/man6/spherarium.6" || fai
 
 PROGRAM="$prefix/bin/spherarium" ASSETS="$prefix/share/spherarium" \
     bash "$(dirname "$0")/run_installed.sh" || fail "the installed launcher"
+# A relative screenshot name lands in the folder the launcher was started from, not in its data
+# folder; a name with a space survives the launcher.
+mkdir -p "$work/caller"
+(cd "$work/caller" && SDL_AUDIODRIVER=dummy "$prefix/bin/spherarium" --frames=3 \
+    "--screenshot=last frame.png" >"$work/stdout" 2>"$work/stderr") ||
+    fail "the launcher's --frames run ended with $?"
+[ -s "$work/caller/last frame.png" ] || fail "the relative screenshot is not in the caller's folder"
+[ ! -e "$prefix/share/spherarium/last frame.png" ] || fail "the screenshot went to the data folder"
 echo "install: ok"
