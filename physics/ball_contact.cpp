@@ -10,6 +10,12 @@ namespace {
 constexpr int sampleIncrements = 150;
 constexpr double touchDistance = 40.0; // two radii of 20
 constexpr double noContact = 10000.0;
+// Relative size of the closing speed that rounding can leave after an exchange, with a wide margin.
+constexpr double roundingLevel = 1e-12;
+// The coarse test measures to j's end centre, so it can pass over a pair that does come within
+// 40; a pair whose relative path comes this much closer than 40 to j's start centre is sampled
+// regardless, so a graze it passes over overlaps by less than this.
+constexpr double grazeAllowance = 0.25;
 
 // True when no sample of the pair can come within touchDistance: on some axis the start centres
 // lie further apart than the relative motion over reach can close, by a margin far above the
@@ -27,14 +33,19 @@ bool cannotTouch(const Vector3& pi, const Vector3& pj, const Vector3& rel, doubl
            apart(pi.z(), pj.z(), rel.z());
 }
 
+// True when the centres close along the line between them faster than rounding could account
+// for: the exchange of velocity parts is only exact to a few ulps of the speeds, so a closing
+// speed below that level is noise, and answering it would change no bit and find it again.
 bool approachesAt(int i, int j, double time, const Vector3& rel) {
     const Vector3 pi = previousPositions[i] + ballVelocities[i] * time;
     const Vector3 pj = previousPositions[j] + ballVelocities[j] * time;
-    return dot(pj - pi, rel) > 0.0;
+    const Vector3 apart = pj - pi;
+    const double speeds = ballVelocities[i].length() + ballVelocities[j].length();
+    return dot(apart, rel) > roundingLevel * speeds * apart.length();
 }
 
-bool searchBallContact(double subStep, bool approachingOnly, double& contactTime, int& first,
-                       int& second) {
+// With forStep, the step's own search: only approaching pairs, and never past a deep graze.
+bool searchBallContact(double subStep, bool forStep, double& contactTime, int& first, int& second) {
     const double dt = subStep / sampleIncrements;
     if (!(dt > 0.0)) {
         // Nothing to sample; an increment that underflows to 0 would never end the sampling.
@@ -55,7 +66,9 @@ bool searchBallContact(double subStep, bool approachingOnly, double& contactTime
             // Coarse rejection against j's tentative end centre; with rel = 0 the line is the
             // point previousPositions[i].
             const Line3 path(previousPositions[i], unit(rel));
-            if (path.distance(ballPositions[j]) > touchDistance) {
+            if (path.distance(ballPositions[j]) > touchDistance &&
+                (!forStep ||
+                 path.distance(previousPositions[j]) > touchDistance - grazeAllowance)) {
                 continue;
             }
             // In the frame in which ball j rests at its start centre.
@@ -65,8 +78,7 @@ bool searchBallContact(double subStep, bool approachingOnly, double& contactTime
                 const Vector3 sample = previousPositions[i] + rel * s;
                 if (sample.distance(previousPositions[j]) <= touchDistance) {
                     const double candidate = s - dt;
-                    if (candidate < best &&
-                        (!approachingOnly || approachesAt(i, j, candidate, rel))) {
+                    if (candidate < best && (!forStep || approachesAt(i, j, candidate, rel))) {
                         best = candidate;
                         bestFirst = i;
                         bestSecond = j;

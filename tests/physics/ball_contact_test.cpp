@@ -90,12 +90,28 @@ INSTANTIATE_TEST_SUITE_P(
             {{Vector3(0, 0, 0), Vector3(-0.1, 0, 0)}, {Vector3(30, 0, 0), Vector3(0.1, 0, 0)}},
             Contact{0, 0, 1},
             std::nullopt},
-        // Would come within about 35.4, but ball 1's end centre lies about 88.4 from the line.
+        // Would come within about 35.4, but ball 1's end centre lies about 88.4 from the line:
+        // the plain search passes over it, the step's search does not let them pass through
+        // each other (first touching sample at s = 12).
         ContactCase{"CoarselyRejected",
                     75,
                     {{Vector3(0, 0, 0), Vector3(1, 0, 0)}, {Vector3(50, 0, 0), Vector3(0, 1, 0)}},
                     std::nullopt,
-                    std::nullopt},
+                    Contact{11.5, 0, 1}},
+        // Relative path along x; ball 1's own motion along z puts its end centre far from it.
+        // A graze of 0.2 may still be passed over, one of 0.3 is not.
+        ContactCase{
+            "ShallowGrazeCoarselyRejected",
+            75,
+            {{Vector3(0, 0, 0), Vector3(1, 0, 1)}, {Vector3(50, 39.8, 0), Vector3(0, 0, 1)}},
+            std::nullopt,
+            std::nullopt},
+        ContactCase{
+            "DeeperGrazeCoarselyRejected",
+            75,
+            {{Vector3(0, 0, 0), Vector3(1, 0, 1)}, {Vector3(50, 39.7, 0), Vector3(0, 0, 1)}},
+            std::nullopt,
+            Contact{45.0, 0, 1}},
         // The end centre exactly 40 from the line is still sampled.
         ContactCase{"CoarseBoundaryIsSampled",
                     75,
@@ -162,6 +178,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {Vector3(60, 500, 0), Vector3(-1, 0, 0)}},
                     Contact{0, 0, 1},
                     Contact{9.5, 2, 3}},
+        // Touching, with a closing speed of about 1e-31 against speeds of 20: rounding noise,
+        // which an exchange could not even reverse.
+        ContactCase{"RoundingLevelApproach",
+                    0.6,
+                    {{Vector3(-100, -295, 200), Vector3(1e-15, -20, 0)},
+                     {Vector3(-99.999999999999986, -255, 200), Vector3(0, -20, 0)}},
+                    Contact{0, 0, 1},
+                    std::nullopt},
         // Overlapping at the start but approaching: answered at time 0 by both.
         ContactCase{"OverlappingAndApproaching",
                     0.6,
