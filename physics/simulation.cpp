@@ -1,8 +1,11 @@
 #include "physics/simulation.h"
 
+#include <cmath>
+
 #include "physics/ball_contact.h"
 #include "physics/hit_tests.h"
 #include "physics/scene.h"
+#include "physics/surface_side.h"
 #include "platform/sound_player.h"
 
 bool (*collisionSoundPlayer)(const char* fileName) = &playSoundAsync;
@@ -27,11 +30,47 @@ struct SurfaceEvent {
 // would change nothing and take no time, pass after pass (a ball falling onto the line where a
 // pillar meets the floor grazes the pillar there, and the pillar wins every tie with the floor).
 // t <= T lets a later candidate with an equal time win.
+// A hit up to 1e-8 behind the start is answered at time 0: moving every ball back to a negative
+// time would carry a ball that has just bounced back through the surface it bounced off.
 bool takesOver(const SurfaceEvent& event, double remaining, double pathLength,
                const Vector3& direction, double d, const Vector3& normal, double& t) {
     t = d * remaining / pathLength;
-    return t <= event.time && !(remaining + zeroTolerance < t) &&
-           (d > zeroTolerance || dot(direction, normal) < -zeroTolerance);
+    if (!(t <= event.time && !(remaining + zeroTolerance < t) &&
+          (d > zeroTolerance || dot(direction, normal) < -zeroTolerance))) {
+        return false;
+    }
+    // Event times are never negative, so a negative t passes the tests above as 0 would.
+    if (t < 0.0) {
+        t = 0.0;
+    }
+    return true;
+}
+
+// A plane that hitPlane misses can still be crossed: by a path too nearly parallel for it, or
+// by one that starts up to 1e-8 beyond and leaves at a shallow angle. A path heading into the
+// room cannot cross it.
+bool slipsThroughPlane(const BoundaryPlane& plane, const Vector3& origin, const Vector3& u,
+                       const Vector3& end, double remaining, double& t) {
+    if (component(u, plane.normal) >= zeroTolerance) {
+        return false;
+    }
+    const double endSide = planeSide(plane, end);
+    return endSide < -zeroTolerance &&
+           slipsThrough(planeSide(plane, origin), endSide, remaining, t);
+}
+
+// Close enough to the axis that hitPillar may call the path parallel (|u x A| < 1e-8) and miss.
+// A pillar hit that is not an entry (an exit point, or a touch dropped as sliding) is checked as
+// well: a path starting within rounding inside would otherwise run on into the pillar.
+bool alongAxis(const Vector3& u, const Pillar& pillar) {
+    return std::fabs(component(u, pillar.direction)) > 1.0 - 1e-9;
+}
+
+bool slipsIntoPillar(const Pillar& pillar, const Vector3& origin, const Vector3& end,
+                     double remaining, double& t) {
+    const double endSide = pillarSide(pillar, end);
+    return endSide < -zeroTolerance &&
+           slipsThrough(pillarSide(pillar, origin), endSide, remaining, t);
 }
 
 void moveAllTo(double time) {
@@ -74,17 +113,14 @@ void answerSurface(const SurfaceEvent& event) {
 }
 
 // Moves every ball tentatively through the remaining time and returns the earliest surface
-// event within it; with findEvents false it only moves.
-SurfaceEvent moveTentatively(double remaining, bool findEvents) {
+// event within it.
+SurfaceEvent moveTentatively(double remaining) {
     SurfaceEvent event;
     for (int k = 0; k < ballCount; ++k) {
         const Vector3 origin = ballPositions[k];
         previousPositions[k] = origin;
         const Vector3 u = unit(ballVelocities[k]);
         ballPositions[k] = origin + ballVelocities[k] * remaining;
-        if (!findEvents) {
-            continue;
-        }
         const double pathLength = ballPositions[k].distance(origin);
         if (!(pathLength > 0.0)) {
             // A path too short to change any coordinate reaches nothing (and t = d R / L would
@@ -95,16 +131,24 @@ SurfaceEvent moveTentatively(double remaining, bool findEvents) {
         double t = 0.0;
         Vector3 normal;
         Vector3 point;
+        const Vector3& end = ballPositions[k];
         for (const BoundaryPlane& plane : planes) {
-            if (hitPlane(plane, origin, u, d, normal) &&
-                takesOver(event, remaining, pathLength, u, d, normal, t)) {
+            const bool hit = hitPlane(plane, origin, u, d, normal);
+            if (hit && takesOver(event, remaining, pathLength, u, d, normal, t)) {
                 event = {t, k, normal, origin + u * d};
+            } else if (!hit && slipsThroughPlane(plane, origin, u, end, remaining, t) &&
+                       t <= event.time) {
+                event = {t, k, plane.normal, origin + ballVelocities[k] * t};
             }
         }
         for (const Pillar& pillar : pillars) {
-            if (hitPillar(pillar, origin, u, d, normal, point) &&
-                takesOver(event, remaining, pathLength, u, d, normal, t)) {
+            const bool hit = hitPillar(pillar, origin, u, d, normal, point);
+            if (hit && takesOver(event, remaining, pathLength, u, d, normal, t)) {
                 event = {t, k, normal, point};
+            } else if ((hit ? component(u, normal) >= -zeroTolerance : alongAxis(u, pillar)) &&
+                       slipsIntoPillar(pillar, origin, end, remaining, t) && t <= event.time) {
+                const Vector3 at = origin + ballVelocities[k] * t;
+                event = {t, k, pillarNormal(pillar, at), at};
             }
         }
     }
@@ -143,10 +187,11 @@ void advanceSimulation() {
     while (remaining > zeroTolerance) {
         ++passes;
         if (passes == maxStepPasses) {
-            moveTentatively(remaining, false);
+            // The time left is dropped: every ball stays where the last answered event left it,
+            // the one place known to be clear of every surface.
             break;
         }
-        const SurfaceEvent surface = moveTentatively(remaining, true);
+        const SurfaceEvent surface = moveTentatively(remaining);
 
         double contactTime = 0.0;
         int first = 0;

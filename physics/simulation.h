@@ -9,11 +9,13 @@
 extern bool (*collisionSoundPlayer)(const char* fileName);
 
 /// Backstop on the passes of one call. A pass answers at most one event; when a call reaches
-/// this many, the last pass keeps its tentative moves through the remaining time and the call
-/// ends. Far above what the scene needs (a handful of passes a call).
+/// this many, it ends with every ball where the last answered event left it and drops the time
+/// left. Far above what the scene needs (a handful of passes a call at time steps up to 10);
+/// very large time steps reach it once the balls are fast.
 inline constexpr int maxStepPasses = 1000;
 
-/// Passes of the event loop in the last advanceSimulation call, the capped pass included.
+/// Passes of the event loop in the last advanceSimulation call; maxStepPasses when the cap ended
+/// it (that last pass answers nothing and moves nothing).
 extern int lastStepPasses;
 
 /// Ball-pair contacts answered in the last advanceSimulation call.

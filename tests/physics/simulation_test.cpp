@@ -295,19 +295,99 @@ TEST_F(SimulationTest, GrazingThePillarWhereItMeetsTheFloorStillBouncesOffTheFlo
     EXPECT_VECTOR_NEAR(ballVelocities[0], 0, 100, 0, 1e-9);
 }
 
-TEST_F(SimulationTest, PassCapEndsTheCallWithTheTentativeMoves) {
-    // Inside the upright pillar with a huge time step: thousands of bounces off its inner wall
-    // would fall within one call; the cap ends it and the last pass covers what is left.
+TEST_F(SimulationTest, PassCapEndsTheCallWhereTheLastEventLeftTheBalls) {
+    // Bouncing between the side walls at 100 with a time step of 9000: about 1,500 bounces
+    // would fall within one call. The cap ends it with the ball where its last bounce left it,
+    // on a wall, instead of carrying it on through the walls for the time left.
     ballCount = 1;
     timeStep = 9000;
     gravity = Vector3(0, 0, 0);
-    placeBall(0, Vector3(0, 0, 0), Vector3(100, 0, 30));
+    placeBall(0, Vector3(0, 100, 200), Vector3(100, 0, 0.001));
 
     advanceSimulation();
 
     EXPECT_EQ(lastStepPasses, maxStepPasses);
-    EXPECT_TRUE(std::isfinite(ballPositions[0].x()) && std::isfinite(ballPositions[0].z()));
-    EXPECT_GT(ballPositions[0].distance(previousPositions[0]), 0.0);
+    EXPECT_NEAR(std::fabs(ballPositions[0].x()), 300.0, 1e-9);
+    EXPECT_NEAR(std::fabs(ballVelocities[0].x()), 100.0, 1e-9);
 }
+
+TEST_F(SimulationTest, RoundingLevelApproachIsNotAnsweredPassAfterPass) {
+    // Touching, one above the other, falling together: the closing speed of about 1e-31 is not
+    // a contact. Answered, it would change no bit and come back until the pass cap, whose pass
+    // used to carry the lower ball through the floor.
+    ballCount = 2;
+    ballPositions[0] = Vector3(-100, -295, 200);
+    ballVelocities[0] = Vector3(1e-15, -20, 0);
+    ballPositions[1] = Vector3(-99.999999999999986, -255, 200);
+    ballVelocities[1] = Vector3(0, -20, 0);
+
+    for (int call = 1; call <= 5; ++call) {
+        advanceSimulation();
+        EXPECT_LE(lastStepPasses, 4) << "call " << call;
+        EXPECT_GE(ballPositions[0].y(), -300.0) << "call " << call;
+    }
+    EXPECT_EQ(soundCalls, 1) << "only the contact after the floor bounce";
+}
+
+double pillarAxisDistance(const Pillar& pillar, const Vector3& p) {
+    const Vector3 w = p - pillar.point;
+    return (w - pillar.direction * dot(w, pillar.direction)).length();
+}
+
+TEST_F(SimulationTest, HitBehindThePathIsAnsweredWithoutMovingBack) {
+    // Just bounced off pillar 2 where it meets the wall z = -300, 5e-9 beyond the wall and
+    // heading into it: the wall hit lies behind the start of the path. Answered at a negative
+    // time, it moved the ball back along its new velocity into the pillar, and the pillar's
+    // test, starting inside, then let the ball run on through the pillar.
+    ballCount = 1;
+    placeBall(0, Vector3(-200, -300 + 50 * std::sqrt(2.0) - 5e-9, -300 - 5e-9),
+              Vector3(10, 37, -40));
+
+    for (int call = 1; call <= 5; ++call) {
+        advanceSimulation();
+        EXPECT_GE(pillarAxisDistance(pillars[2], ballPositions[0]), 50 - 1e-6) << "call " << call;
+        EXPECT_GE(ballPositions[0].z(), -300 - 1e-6) << "call " << call;
+    }
+    EXPECT_GT(ballVelocities[0].z(), 0.0);
+}
+
+struct SlipCase {
+    const char* name;
+    Vector3 position;
+    Vector3 velocity;
+};
+
+void PrintTo(const SlipCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SlipTest : public SceneTest, public ::testing::WithParamInterface<SlipCase> {};
+
+TEST_P(SlipTest, PathAtAShallowAngleDoesNotSlipThroughTheSurface) {
+    // Too close to parallel for the hit tests, which call such a path parallel and miss.
+    ballCount = 1;
+    ballPositions[0] = GetParam().position;
+    ballVelocities[0] = GetParam().velocity;
+
+    for (int call = 0; call < 100; ++call) {
+        advanceSimulation();
+        const Vector3& p = ballPositions[0];
+        ASSERT_LE(p.x(), 300 + 1e-6) << "call " << call;
+        ASSERT_GE(p.z(), -300 - 1e-6) << "call " << call;
+        ASSERT_GE(pillarAxisDistance(pillars[0], p), 80 - 1e-6) << "call " << call;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlipTest,
+    ::testing::Values(
+        // Along the wall x = 300, into it by 3e-7 against 60: u . N about -5e-9.
+        SlipCase{"AlongAWall", Vector3(300 - 1e-9, 0, -290), Vector3(3e-7, 0, 60)},
+        // Starting on the wall z = -300, 1e-9 beyond it and leaving at u . N of 1e-6: the plane
+        // test puts the crossing 1e-3 behind the start and misses.
+        SlipCase{"LeavingFromJustBeyondAWall", Vector3(0, 100, -300 - 1e-9), Vector3(60, 0, -6e-5)},
+        // Falling along the upright pillar, into it by 1e-7 against 60.
+        SlipCase{"DownAlongThePillarAxis", Vector3(80 + 1e-12, 250, 0), Vector3(-1e-7, -60, 0)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
