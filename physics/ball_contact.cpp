@@ -35,13 +35,15 @@ bool cannotTouch(const Vector3& pi, const Vector3& pj, const Vector3& rel, doubl
 
 // True when the centres close along the line between them faster than rounding could account
 // for: the exchange of velocity parts is only exact to a few ulps of the speeds, so a closing
-// speed below that level is noise, and answering it would change no bit and find it again.
+// speed below that level is noise, and answering it would change no bit and find it again. The
+// same goes for centres too close to have a line between them (unit() gives the zero vector).
 bool approachesAt(int i, int j, double time, const Vector3& rel) {
     const Vector3 pi = previousPositions[i] + ballVelocities[i] * time;
     const Vector3 pj = previousPositions[j] + ballVelocities[j] * time;
     const Vector3 apart = pj - pi;
+    const double gap = apart.length();
     const double speeds = ballVelocities[i].length() + ballVelocities[j].length();
-    return dot(apart, rel) > roundingLevel * speeds * apart.length();
+    return gap >= zeroTolerance && dot(apart, rel) > roundingLevel * speeds * gap;
 }
 
 // With forStep, the step's own search: only approaching pairs, and never past a deep graze.

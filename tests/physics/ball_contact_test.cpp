@@ -186,6 +186,12 @@ INSTANTIATE_TEST_SUITE_P(
                      {Vector3(-99.999999999999986, -255, 200), Vector3(0, -20, 0)}},
                     Contact{0, 0, 1},
                     std::nullopt},
+        // Closing fast, but with no line between the centres to exchange along.
+        ContactCase{"NearlyCoincidentApproaching",
+                    0.6,
+                    {{Vector3(5, 5, 5), Vector3(1, 0, 0)}, {Vector3(5 + 1e-9, 5, 5), still}},
+                    Contact{0, 0, 1},
+                    std::nullopt},
         // Overlapping at the start but approaching: answered at time 0 by both.
         ContactCase{"OverlappingAndApproaching",
                     0.6,
