@@ -46,9 +46,9 @@ bool takesOver(const SurfaceEvent& event, double remaining, double pathLength,
     return true;
 }
 
-// A plane that hitPlane misses can still be crossed: by a path too nearly parallel for it, or
-// by one that starts up to 1e-8 beyond and leaves at a shallow angle. A path heading into the
-// room cannot cross it.
+// A plane that hitPlane misses can still be crossed: by a path too nearly parallel for it, by
+// one that starts up to 1e-8 beyond and leaves at a shallow angle, or by a ball too slow to have
+// a direction. A path heading into the room cannot cross it.
 bool slipsThroughPlane(const BoundaryPlane& plane, const Vector3& origin, const Vector3& u,
                        const Vector3& end, double remaining, double& t) {
     if (component(u, plane.normal) >= zeroTolerance) {
@@ -59,11 +59,14 @@ bool slipsThroughPlane(const BoundaryPlane& plane, const Vector3& origin, const 
            slipsThrough(planeSide(plane, origin), endSide, remaining, t);
 }
 
-// Close enough to the axis that hitPillar may call the path parallel (|u x A| < 1e-8) and miss.
-// A pillar hit that is not an entry (an exit point, or a touch dropped as sliding) is checked as
-// well: a path starting within rounding inside would otherwise run on into the pillar.
-bool alongAxis(const Vector3& u, const Pillar& pillar) {
-    return std::fabs(component(u, pillar.direction)) > 1.0 - 1e-9;
+// A miss that hitPillar cannot tell from a crossing: the path so close to the axis that it
+// counts as parallel (|u x A| < 1e-8), or a ball too slow to have a direction, which still
+// moves up to 1e-8 a time unit. A pillar hit that is not an entry (an exit point, or a touch
+// dropped as sliding) is checked as well: a path starting within rounding inside would
+// otherwise run on into the pillar.
+bool pillarTestBlind(const Vector3& u, const Pillar& pillar) {
+    return std::fabs(component(u, pillar.direction)) > 1.0 - 1e-9 ||
+           (u.x_ == 0.0 && u.y_ == 0.0 && u.z_ == 0.0);
 }
 
 bool slipsIntoPillar(const Pillar& pillar, const Vector3& origin, const Vector3& end,
@@ -145,7 +148,8 @@ SurfaceEvent moveTentatively(double remaining) {
             const bool hit = hitPillar(pillar, origin, u, d, normal, point);
             if (hit && takesOver(event, remaining, pathLength, u, d, normal, t)) {
                 event = {t, k, normal, point};
-            } else if ((hit ? component(u, normal) >= -zeroTolerance : alongAxis(u, pillar)) &&
+            } else if ((hit ? component(u, normal) >= -zeroTolerance
+                            : pillarTestBlind(u, pillar)) &&
                        slipsIntoPillar(pillar, origin, end, remaining, t) && t <= event.time) {
                 const Vector3 at = origin + ballVelocities[k] * t;
                 event = {t, k, pillarNormal(pillar, at), at};
