@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <string>
 
 #include "scene_fixture.h"
+#include "scene_invariants.h"
 
 namespace {
 
@@ -104,12 +106,15 @@ TEST_F(SoakTest, RandomScenesEndEveryCallWithFiniteValues) {
         std::mt19937_64 rng(static_cast<std::uint64_t>(seed));
         makeRandomScene(rng);
         soundEnabled = seed % 2;
+        SceneWatch watch;
+        startWatch(watch);
         for (int call = 0; call < calls; ++call) {
             advanceSimulation();
             ASSERT_LE(lastStepPasses, maxStepPasses);
+            const std::string broken = checkAfterCall(watch);
+            ASSERT_EQ(broken, "") << "seed " << seed << " call " << call;
             for (int k = 0; k < ballCount; ++k) {
-                ASSERT_TRUE(finite(ballPositions[k]) && finite(ballVelocities[k]) &&
-                            finite(previousPositions[k]))
+                ASSERT_TRUE(finite(previousPositions[k]))
                     << "seed " << seed << " call " << call << " ball " << k;
             }
             for (const Burst& burst : bursts) {
@@ -123,15 +128,6 @@ TEST_F(SoakTest, RandomScenesEndEveryCallWithFiniteValues) {
     }
 }
 
-double signedDistance(const BoundaryPlane& plane, const Vector3& p) {
-    return dot(plane.normal, p - plane.point);
-}
-
-double axisDistance(const Pillar& pillar, const Vector3& p) {
-    const Vector3 w = p - pillar.point;
-    return (w - pillar.direction * dot(w, pillar.direction)).length();
-}
-
 // Kinetic energy plus gravity's potential above the floor plane, for unit masses.
 double energy(int k) {
     return 0.5 * dot(ballVelocities[k], ballVelocities[k]) -
@@ -141,46 +137,28 @@ double energy(int k) {
 TEST_F(SoakTest, InitialSceneKeepsItsBallsInsideTheirSurfaces) {
     // About 1 s in a release build, 15 s with the sanitizers.
     const int calls = 300000;
-    // Which side each ball starts on: ball 3 starts behind plane 4 and ball 4 on it.
-    bool insidePlane[maxBalls][planeCount];
-    bool outsidePillar[maxBalls][pillarCount];
+    SceneWatch watch;
+    startWatch(watch);
+    // Ball 3 starts behind the back wall and comes in through it; the others start inside.
+    for (int k = 0; k < ballCount; ++k) {
+        ASSERT_EQ(watch.ballHeld[k], k != 3) << k;
+    }
     double total = 0.0;
     for (int k = 0; k < ballCount; ++k) {
-        for (int s = 0; s < planeCount; ++s) {
-            insidePlane[k][s] = signedDistance(planes[s], ballPositions[k]) >= 0.0;
-        }
-        for (int s = 0; s < pillarCount; ++s) {
-            outsidePillar[k][s] = axisDistance(pillars[s], ballPositions[k]) >= pillars[s].radius;
-        }
         total += energy(k);
     }
-    ASSERT_FALSE(insidePlane[3][4]);
-    ASSERT_TRUE(insidePlane[4][4]);
 
     // Bounces and contacts keep the energy, and gravity applied once a call gives back what the
     // fall takes, up to a drift of order |gravity| * timeStep * speed at each floor bounce
     // (about 5 % over a million calls). With every ball above the floor, the bound on the sum
     // also bounds each ball's speed.
     const double bound = total * 1.1;
-    int maxPasses = 0;
     for (int call = 0; call < calls; ++call) {
         advanceSimulation();
-        maxPasses = std::max(maxPasses, lastStepPasses);
+        const std::string broken = checkAfterCall(watch);
+        ASSERT_EQ(broken, "") << "call " << call;
         double sum = 0.0;
         for (int k = 0; k < ballCount; ++k) {
-            const Vector3& p = ballPositions[k];
-            for (int s = 0; s < planeCount; ++s) {
-                if (insidePlane[k][s]) {
-                    ASSERT_GE(signedDistance(planes[s], p), -1e-6)
-                        << "ball " << k << " through plane " << s << " at call " << call;
-                }
-            }
-            for (int s = 0; s < pillarCount; ++s) {
-                if (outsidePillar[k][s]) {
-                    ASSERT_GE(axisDistance(pillars[s], p), pillars[s].radius - 1e-6)
-                        << "ball " << k << " into pillar " << s << " at call " << call;
-                }
-            }
             sum += energy(k);
         }
         ASSERT_LE(sum, bound) << "call " << call;
@@ -188,7 +166,8 @@ TEST_F(SoakTest, InitialSceneKeepsItsBallsInsideTheirSurfaces) {
             burst.alpha -= 0.05f;
         }
     }
-    EXPECT_LT(maxPasses, maxStepPasses);
+    EXPECT_TRUE(watch.ballHeld[3]) << "ball 3 came in";
+    EXPECT_LT(watch.mostPasses, maxStepPasses);
 }
 
 // FNV-1a over the bit patterns of every position and velocity.
