@@ -355,6 +355,7 @@ struct SlipCase {
     const char* name;
     Vector3 position;
     Vector3 velocity;
+    double step = 0.6;
 };
 
 void PrintTo(const SlipCase& c, std::ostream* out) {
@@ -368,8 +369,9 @@ TEST_P(SlipTest, PathAtAShallowAngleDoesNotSlipThroughTheSurface) {
     ballCount = 1;
     ballPositions[0] = GetParam().position;
     ballVelocities[0] = GetParam().velocity;
+    timeStep = GetParam().step;
 
-    for (int call = 0; call < 100; ++call) {
+    for (int call = 0; call < 200; ++call) {
         advanceSimulation();
         const Vector3& p = ballPositions[0];
         ASSERT_LE(p.x(), 300 + 1e-6) << "call " << call;
@@ -387,7 +389,12 @@ INSTANTIATE_TEST_SUITE_P(
         // test puts the crossing 1e-3 behind the start and misses.
         SlipCase{"LeavingFromJustBeyondAWall", Vector3(0, 100, -300 - 1e-9), Vector3(60, 0, -6e-5)},
         // Falling along the upright pillar, into it by 1e-7 against 60.
-        SlipCase{"DownAlongThePillarAxis", Vector3(80 + 1e-12, 250, 0), Vector3(-1e-7, -60, 0)}),
+        SlipCase{"DownAlongThePillarAxis", Vector3(80 + 1e-12, 250, 0), Vector3(-1e-7, -60, 0)},
+        // Against the upright pillar, rising at the 0.5 that this call's gravity cancels: what
+        // is left is too short to have a direction, so no hit test sees it, but it still
+        // carries the ball 2e-8 into the pillar, and every later path starts inside.
+        SlipCase{"TooSlowForADirection", Vector3(80 + 1e-9, -295, 0), Vector3(-2e-9, 0.5, 0),
+                 10.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
