@@ -59,14 +59,13 @@ bool slipsThroughPlane(const BoundaryPlane& plane, const Vector3& origin, const 
            slipsThrough(planeSide(plane, origin), endSide, remaining, t);
 }
 
-// A miss that hitPillar cannot tell from a crossing: the path so close to the axis that it
-// counts as parallel (|u x A| < 1e-8), or a ball too slow to have a direction, which still
-// moves up to 1e-8 a time unit. A pillar hit that is not an entry (an exit point, or a touch
-// dropped as sliding) is checked as well: a path starting within rounding inside would
-// otherwise run on into the pillar.
-bool pillarTestBlind(const Vector3& u, const Pillar& pillar) {
-    return std::fabs(component(u, pillar.direction)) > 1.0 - 1e-9 ||
-           (u.x_ == 0.0 && u.y_ == 0.0 && u.z_ == 0.0);
+// Paths hitPillar cannot answer for: within about 4.5e-5 of the axis direction, where its
+// distances are differences of numbers of order r / |u x A| and carry errors above 1e-8 (below
+// |u x A| = 1e-8 it calls the path parallel and misses), or a ball too slow to have a direction,
+// which still moves up to 1e-8 a time unit. Where such a path crosses the surface comes from
+// the sides of its ends instead.
+bool pillarTestBlind(const Vector3& u, bool still, const Pillar& pillar) {
+    return still || std::fabs(component(u, pillar.direction)) > 1.0 - 1e-9;
 }
 
 bool slipsIntoPillar(const Pillar& pillar, const Vector3& origin, const Vector3& end,
@@ -135,6 +134,7 @@ SurfaceEvent moveTentatively(double remaining) {
         Vector3 normal;
         Vector3 point;
         const Vector3& end = ballPositions[k];
+        const bool still = u.x_ == 0.0 && u.y_ == 0.0 && u.z_ == 0.0;
         for (const BoundaryPlane& plane : planes) {
             const bool hit = hitPlane(plane, origin, u, d, normal);
             if (hit && takesOver(event, remaining, pathLength, u, d, normal, t)) {
@@ -145,11 +145,13 @@ SurfaceEvent moveTentatively(double remaining) {
             }
         }
         for (const Pillar& pillar : pillars) {
-            const bool hit = hitPillar(pillar, origin, u, d, normal, point);
+            // A hit that is not an entry (an exit point, or a touch dropped as sliding) can
+            // hide a path that starts within rounding inside and runs on into the pillar.
+            const bool blind = pillarTestBlind(u, still, pillar);
+            const bool hit = !blind && hitPillar(pillar, origin, u, d, normal, point);
             if (hit && takesOver(event, remaining, pathLength, u, d, normal, t)) {
                 event = {t, k, normal, point};
-            } else if ((hit ? component(u, normal) >= -zeroTolerance
-                            : pillarTestBlind(u, pillar)) &&
+            } else if ((blind || (hit && component(u, normal) >= -zeroTolerance)) &&
                        slipsIntoPillar(pillar, origin, end, remaining, t) && t <= event.time) {
                 const Vector3 at = origin + ballVelocities[k] * t;
                 event = {t, k, pillarNormal(pillar, at), at};

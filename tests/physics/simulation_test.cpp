@@ -351,6 +351,24 @@ TEST_F(SimulationTest, HitBehindThePathIsAnsweredWithoutMovingBack) {
     EXPECT_GT(ballVelocities[0].z(), 0.0);
 }
 
+TEST_F(SimulationTest, PathNearlyAlongAPillarAxisIsNotAnsweredPassAfterPass) {
+    // On the upright pillar, falling with a radial part of 1.5e-8 of the speed (a state the
+    // scene fuzzer reached). The pillar test's distances come out as differences of numbers
+    // near 5e9 and jitter by about 1e-6 around 0, so it kept finding the surface just ahead, in
+    // and out, until the pass cap.
+    ballCount = 1;
+    timeStep = 6.5268967654049659;
+    gravity = Vector3(0, 0, 0);
+    ballPositions[0] = Vector3(-4.9166667336841106e-288, -85.419355769434759, -80);
+    ballVelocities[0] =
+        Vector3(-2.0269227183881399e-286, -3.0018652154877414, -4.4061913229143101e-08);
+
+    advanceSimulation();
+
+    EXPECT_EQ(lastStepPasses, 1);
+    EXPECT_GE(pillarAxisDistance(pillars[0], ballPositions[0]), 80 - 1e-6);
+}
+
 struct SlipCase {
     const char* name;
     Vector3 position;
