@@ -4,11 +4,24 @@
 
 bool hitPlane(const BoundaryPlane& plane, const Vector3& origin, const Vector3& direction,
               double& distance, Vector3& normal) {
-    const double denom = dot(direction, plane.normal);
+    const Vector3& n = plane.normal;
+    const Vector3& p = plane.point;
+    double denom = 0.0;
+    double toPlane = 0.0;
+    if (n.isValid() && p.isValid() && origin.isValid() && direction.isValid()) {
+        // The sums dot() and subtract() make, term for term, without checking validity on every
+        // operation: the step makes five of these per ball and pass.
+        denom = (direction.x_ * n.x_ + direction.y_ * n.y_) + direction.z_ * n.z_;
+        toPlane =
+            (n.x_ * (p.x_ - origin.x_) + n.y_ * (p.y_ - origin.y_)) + n.z_ * (p.z_ - origin.z_);
+    } else {
+        denom = dot(direction, n);
+        toPlane = dot(n, p - origin);
+    }
     if (-zeroTolerance < denom && denom < zeroTolerance) {
         return false;
     }
-    const double t = dot(plane.normal, plane.point - origin) / denom;
+    const double t = toPlane / denom;
     // A path starting up to 1e-8 beyond the plane still hits it.
     if (t < -zeroTolerance) {
         return false;
