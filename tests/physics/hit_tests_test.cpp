@@ -81,7 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
         // |D.N| of exactly 1e-8 is not parallel; just below it is.
         PlaneCase{"SlopeAtTolerance", Vector3(0, -301, 0), Vector3(1, 1e-8, 0), 1e8},
         PlaneCase{"SlopeBelowTolerance", Vector3(0, -301, 0), Vector3(1, 0.99e-8, 0), std::nullopt},
-        PlaneCase{"ZeroDirection", Vector3(0, 0, 0), unit(Vector3(0, 1e-9, 0)), std::nullopt}),
+        PlaneCase{"ZeroDirection", Vector3(0, 0, 0), unit(Vector3(0, 1e-9, 0)), std::nullopt},
+        // The kernel's rules for Invalid: the offset to the plane is the Invalid zero vector,
+        // whose dot product is 0, so the hit lies at the origin; an Invalid direction is
+        // parallel to everything.
+        PlaneCase{"InvalidOrigin", Vector3(), Vector3(0, -1, 0), 0.0},
+        PlaneCase{"InvalidDirection", Vector3(0, 0, 0), Vector3(), std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PillarCase {
