@@ -19,11 +19,12 @@ double axisDistance(const Pillar& pillar, const Vector3& p) {
     return (w - pillar.direction * dot(w, pillar.direction)).length();
 }
 
-// Balls inside the room, and pairs at least 40 apart, are held from now on.
+// Balls inside the room, and pairs at least 40 apart, are held from now on. A centre within
+// 1e-8 beyond a surface counts as on it, as it does for the hit tests.
 void holdWhatIsInside(SceneWatch& watch) {
     for (int k = 0; k < ballCount; ++k) {
         if (!watch.ballHeld[k] && usable(ballPositions[k]) &&
-            roomExcursion(ballPositions[k]) <= 0.0) {
+            roomExcursion(ballPositions[k]) <= zeroTolerance) {
             watch.ballHeld[k] = true;
         }
         for (int j = k + 1; j < ballCount; ++j) {

@@ -1,7 +1,8 @@
 // What every call of the step must keep, whatever the scene and the time step: shared by the
-// soak test and the scene fuzzer. A ball is held to the room from the first moment its centre is
-// inside it (x and z in [-300, 300], y >= -300, at least the collision radius from every pillar
-// axis); a ball that starts outside, as ball 3 of the initial scene does, may come in later.
+// soak tests and the scene fuzzer. A ball is held to the room from the first moment its centre
+// is inside it (x and z in [-300, 300], y >= -300, at least the collision radius from every
+// pillar axis, each within 1e-8); a ball that starts outside, as ball 3 of the initial scene
+// does, may come in later.
 #pragma once
 
 #include <string>
