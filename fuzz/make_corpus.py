@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of the BMP fuzzer: a few tiny valid files and a few broken ones."""
+"""Writes the seed corpora: for the BMP fuzzer a few tiny valid files and a few broken ones, for
+the scene fuzzer the scenes that once lost a ball."""
+import math
 import os
 import struct
 
-out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "bmp")
+here = os.path.dirname(os.path.abspath(__file__))
+out = os.path.join(here, "corpus", "bmp")
 
 
 def header(width, stored_height, planes=1, bpp=24, size=0):
@@ -41,4 +44,49 @@ seeds = {
 os.makedirs(out, exist_ok=True)
 for name, data in seeds.items():
     with open(os.path.join(out, name), "wb") as f:
+        f.write(data)
+
+
+# Scene records: ball count byte, time step byte (index into 0.1, 0.6, 3, 10, 150, 1000; plus 6
+# for sound on), then x, y, z, vx, vy, vz per ball as little-endian doubles.
+STEPS = [0.1, 0.6, 3, 10, 150, 1000]
+
+
+def scene(step, balls, sound=False):
+    data = bytes([len(balls) - 1, STEPS.index(step) + (6 if sound else 0)])
+    for position, velocity in balls:
+        data += struct.pack("<6d", *position, *velocity)
+    return data
+
+
+def initial_scene():
+    # Ball 3 starts behind the back wall in the program; here it starts on it, as ball 4 does.
+    start = [(199, 180, 10), (0, 150, 100), (-100, 180, -100)]
+    start += [(75 * i - 500, 300, max(50 * i - 500, -300)) for i in range(3, 10)]
+    return [(p, (0.5, -0.1, 0.5)) for p in start]
+
+
+h = math.sqrt(0.5)
+scenes = {
+    # Touching, falling together, a closing speed of about 1e-31: answered pass after pass.
+    "touching_rounding_level.bin": scene(0.6, [((-100, -295, 200), (1e-15, -20, 0)),
+                                               ((-99.999999999999986, -255, 200), (0, -20, 0))]),
+    # Large steps: the capped pass carried balls through the walls.
+    "initial_step_1000.bin": scene(1000, initial_scene()),
+    "initial_step_150.bin": scene(150, initial_scene(), sound=True),
+    # Just bounced off pillar 2 into the back wall, 5e-9 beyond it: answered at a negative time,
+    # the wall moved the ball back into the pillar, which it then ran through.
+    "pillar_2_back_wall_corner.bin": scene(0.6, [((-200, -300 + 100 * h - 5e-9, -300 - 5e-9),
+                                                  (10, 37 + 0.05 * 0.6, -40))]),
+    # Along the wall x = 300 at a slant too shallow for the plane test.
+    "shallow_along_wall.bin": scene(3, [((300 - 1e-9, 0, -290), (3e-7, 0, 60))]),
+    # Ten balls, each touching the one before, struck at the end.
+    "touching_row.bin": scene(10, [((-200 + 40 * i, 100, 250), (20 if i == 0 else 0, 0, 0))
+                                   for i in range(10)]),
+}
+
+scene_out = os.path.join(here, "corpus", "scene")
+os.makedirs(scene_out, exist_ok=True)
+for name, data in scenes.items():
+    with open(os.path.join(scene_out, name), "wb") as f:
         f.write(data)

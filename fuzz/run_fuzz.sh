@@ -1,28 +1,40 @@
 #!/usr/bin/env bash
-# Builds the BMP fuzzer with clang (in build-fuzz) and runs it for a bounded time on a copy of
-# the seed corpus, so the committed corpus stays as it is. Crashing inputs are kept in
-# build-fuzz/findings/. Usage: fuzz/run_fuzz.sh [seconds]   (default 60)
+# Builds a libFuzzer target with clang (in build-fuzz) and runs it for a bounded time on a copy
+# of its seed corpus, so the committed corpus stays as it is. Crashing inputs are kept in
+# build-fuzz/findings/. Usage: fuzz/run_fuzz.sh [seconds] [target]   (default 60 bmp)
+# Targets: bmp (the BMP reader), scene (the simulation step on decoded scenes).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
+target=${2:-bmp}
 build="$root/build-fuzz"
+
+case "$target" in
+bmp) options=() ;;
+# Two header bytes and ten ball records of six doubles: nothing longer is read.
+scene) options=(-max_len=482) ;;
+*)
+    echo "run_fuzz.sh: unknown target '$target' (bmp or scene)" >&2
+    exit 2
+    ;;
+esac
 
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DSPHERARIUM_FUZZ=ON -DSPHERARIUM_TESTS=OFF -DSPHERARIUM_BENCH=OFF >/dev/null
-cmake --build "$build" -j2 --target fuzz_bmp
+cmake --build "$build" -j2 --target "fuzz_$target"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/corpus" "$build/findings"
-cp "$root"/fuzz/corpus/bmp/* "$work/corpus/"
+cp "$root"/fuzz/corpus/"$target"/* "$work/corpus/"
 
 status=0
-"$build/fuzz/fuzz_bmp" -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="$build/findings/" "$work/corpus" 2>"$work/log" || status=$?
+"$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 "${options[@]}" \
+    -artifact_prefix="$build/findings/$target-" "$work/corpus" 2>"$work/log" || status=$?
 
-grep -E 'ERROR|SUMMARY|Test unit written|runtime error' "$work/log" || true
+grep -E 'ERROR|SUMMARY|Test unit written|runtime error|time step' "$work/log" || true
 executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log")
-echo "executions: ${executions:-unknown}"
-echo "corpus after the run: $(ls "$work/corpus" | wc -l) inputs"
+echo "$target: executions: ${executions:-unknown} in $seconds s"
+echo "$target: corpus after the run: $(ls "$work/corpus" | wc -l) inputs"
 exit "$status"
