@@ -71,19 +71,25 @@ void BM_AdvanceInitialScene(benchmark::State& state) {
     state.counters["max_passes"] = maxPasses;
 }
 BENCHMARK(BM_AdvanceInitialScene)->Unit(benchmark::kMillisecond);
+// Fixed work, for instruction counts under callgrind:
+//   valgrind --tool=callgrind spherarium_bench_physics
+//       --benchmark_filter=BM_AdvanceInitialScene/iterations:2
+BENCHMARK(BM_AdvanceInitialScene)->Iterations(2)->Unit(benchmark::kMillisecond);
 
-// One call at a time, the scene restarting every 10,000 calls.
-void BM_AdvanceSimulation(benchmark::State& state) {
+// One call at a time at the given time step, the scene restarting every restartEvery calls.
+void advanceCallByCall(benchmark::State& state, double step, int restartEvery) {
     resetScene();
+    timeStep = step;
     int call = 0;
     long passes = 0;
     for (auto _ : state) {
         advanceSimulation();
         passes += lastStepPasses;
         fadeBursts();
-        if (++call == 10000) {
+        if (++call == restartEvery) {
             state.PauseTiming();
             resetScene();
+            timeStep = step;
             call = 0;
             state.ResumeTiming();
         }
@@ -91,7 +97,18 @@ void BM_AdvanceSimulation(benchmark::State& state) {
     state.counters["passes_per_call"] =
         benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kAvgIterations);
 }
+
+void BM_AdvanceSimulation(benchmark::State& state) {
+    advanceCallByCall(state, 0.6, 10000);
+}
 BENCHMARK(BM_AdvanceSimulation);
+
+// The initial scene at time step 1000: once the balls are fast every call runs to the pass cap,
+// which bounds what a call can cost.
+void BM_AdvanceAtLargestStep(benchmark::State& state) {
+    advanceCallByCall(state, 1000, 100);
+}
+BENCHMARK(BM_AdvanceAtLargestStep)->Unit(benchmark::kMicrosecond);
 
 // Ten balls (found by a search) for which every pair gets past both rejections and none touches
 // within the sub-step: all 45 pairs take all 150 samples, the most the search can do.
