@@ -60,10 +60,10 @@ bool slipsThroughPlane(const BoundaryPlane& plane, const Vector3& origin, const 
 }
 
 // Paths hitPillar cannot answer for: within about 4.5e-5 of the axis direction, where its
-// distances are differences of numbers of order r / |u x A| and carry errors above 1e-8 (below
-// |u x A| = 1e-8 it calls the path parallel and misses), or a ball too slow to have a direction,
-// which still moves up to 1e-8 a time unit. Where such a path crosses the surface comes from
-// the sides of its ends instead.
+// distances are differences of numbers of order r / |u x A| whose rounding grows toward 1e-8
+// (reached near |u x A| = 2e-6; below 1e-8 it calls the path parallel and misses), or a ball too
+// slow to have a direction, which still moves up to 1e-8 a time unit. Where such a path crosses
+// the surface comes from the sides of its ends instead.
 bool pillarTestBlind(const Vector3& u, bool still, const Pillar& pillar) {
     return still || std::fabs(component(u, pillar.direction)) > 1.0 - 1e-9;
 }
