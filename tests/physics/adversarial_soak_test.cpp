@@ -291,6 +291,7 @@ TEST_P(AdversarialSoakTest, EveryCallKeepsTheInvariants) {
             soundEnabled = seed % 2;
             SceneWatch watch;
             startWatch(watch);
+            ASSERT_TRUE(watch.capChecked) << family.name << " placed overlapping balls";
             for (int call = 0; call < stepRuns[s].calls; ++call) {
                 advanceSimulation();
                 const std::string broken = checkAfterCall(watch);

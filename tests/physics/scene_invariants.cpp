@@ -58,15 +58,21 @@ double roomExcursion(const Vector3& p) {
 void startWatch(SceneWatch& watch) {
     watch = SceneWatch();
     watch.overlapChecked = timeStep == 0.6;
+    watch.capChecked = true;
     for (int k = 0; k < ballCount; ++k) {
         watch.overlapChecked = watch.overlapChecked && ballVelocities[k].length() <= 20.0;
+        for (int j = k + 1; j < ballCount; ++j) {
+            // Placed touching, 40 apart up to rounding.
+            watch.capChecked = watch.capChecked &&
+                               ballPositions[k].distance(ballPositions[j]) >= touchDistance - 1e-9;
+        }
     }
     holdWhatIsInside(watch);
 }
 
 std::string checkAfterCall(SceneWatch& watch) {
     watch.mostPasses = std::max(watch.mostPasses, lastStepPasses);
-    if (lastStepPasses >= maxStepPasses && timeStep <= largestUncappedStep) {
+    if (watch.capChecked && lastStepPasses >= maxStepPasses && timeStep <= largestUncappedStep) {
         return sentence("the call reached the pass cap at time step ", timeStep);
     }
     for (int k = 0; k < ballCount; ++k) {

@@ -13,13 +13,14 @@
 inline constexpr double surfaceTolerance = 1e-6;
 /// How deep two balls may overlap at time step 0.6 with speeds up to 20.
 inline constexpr double overlapLimit = 0.5;
-/// Time steps up to this one never reach the pass cap.
+/// Time steps up to this one never reach the pass cap, when the balls start apart.
 inline constexpr double largestUncappedStep = 10.0;
 
 struct SceneWatch {
     bool ballHeld[maxBalls] = {};
     bool pairHeld[maxBalls][maxBalls] = {};
     bool overlapChecked = false;
+    bool capChecked = false;
     /// Furthest any held centre got beyond a plane or into a pillar, in scene units (0 if never).
     double worstExcursion = 0.0;
     /// Deepest overlap of two held-apart balls, 40 minus their centre distance (0 if never).
@@ -34,7 +35,9 @@ double roomExcursion(const Vector3& p);
 
 /// Starts watching the scene as it stands: balls inside the room, and pairs at least 40 apart,
 /// are held from now on. The overlap limit applies when timeStep is 0.6 and no ball is faster
-/// than 20.
+/// than 20. Reaching the pass cap at time steps up to 10 is a fault when no two balls start
+/// overlapping (touching is apart): overlapping balls jammed between two surfaces can trade
+/// their momentum at time 0 until the cap ends the call.
 void startWatch(SceneWatch& watch);
 
 /// To call after every call of the step: updates the measurements and returns the first broken
