@@ -28,6 +28,9 @@ struct StepRun {
 
 // Fewer calls at the largest steps, where a call of fast balls runs to the pass cap.
 constexpr StepRun stepRuns[] = {{0.1, 300}, {0.6, 300}, {3, 200}, {10, 200}, {150, 30}, {1000, 8}};
+// An input stops after this many passes in all: overlapping balls jammed between two surfaces
+// run every call to the cap, and three hundred such calls would starve the search.
+constexpr int passBudget = 20 * maxStepPasses;
 constexpr std::size_t recordBytes = 6 * sizeof(double);
 
 bool silent(const char*) {
@@ -98,8 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     SceneWatch watch;
     startWatch(watch);
-    for (int call = 0; call < run.calls; ++call) {
+    int passesLeft = passBudget;
+    for (int call = 0; call < run.calls && passesLeft > 0; ++call) {
         advanceSimulation();
+        passesLeft -= lastStepPasses;
         const std::string broken = checkAfterCall(watch);
         if (!broken.empty()) {
             std::fprintf(stderr, "time step %g, call %d: %s\n", timeStep, call, broken.c_str());

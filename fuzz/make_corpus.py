@@ -80,6 +80,10 @@ scenes = {
                                                   (10, 37 + 0.05 * 0.6, -40))]),
     # Along the wall x = 300 at a slant too shallow for the plane test.
     "shallow_along_wall.bin": scene(3, [((300 - 1e-9, 0, -290), (3e-7, 0, 60))]),
+    # Three overlapping balls jammed between the wall x = -300 and pillar 2: they trade their
+    # momentum at time 0 until the pass cap ends the call, which must leave them in place.
+    "overlapping_jam.bin": scene(0.1, [((-300, 0, 0), (0, 0, 0)), ((-275, 0, 0), (0, 0, 0)),
+                                       ((-250, 0, 0), (60, 0, 0))]),
     # Ten balls, each touching the one before, struck at the end.
     "touching_row.bin": scene(10, [((-200 + 40 * i, 100, 250), (20 if i == 0 else 0, 0, 0))
                                    for i in range(10)]),
