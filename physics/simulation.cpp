@@ -145,14 +145,21 @@ SurfaceEvent moveTentatively(double remaining) {
             }
         }
         for (const Pillar& pillar : pillars) {
-            // A hit that is not an entry (an exit point, or a touch dropped as sliding) can
-            // hide a path that starts within rounding inside and runs on into the pillar.
             const bool blind = pillarTestBlind(u, still, pillar);
             const bool hit = !blind && hitPillar(pillar, origin, u, d, normal, point);
-            if (hit && takesOver(event, remaining, pathLength, u, d, normal, t)) {
+            // A hit that is not an entry (an exit point, or a touch dropped as sliding) can hide
+            // a path that starts within rounding inside and runs on into the pillar. And an exit
+            // point for a ball that starts on the surface only measures that rounding, divided
+            // by how shallow the path is: bouncing there would turn a ball that leaves the
+            // pillar back into it.
+            const bool notEntry = hit && component(u, normal) >= -zeroTolerance;
+            const bool exitFromSurface = notEntry && d > zeroTolerance &&
+                                         std::fabs(pillarSide(pillar, origin)) <= zeroTolerance;
+            if (hit && !exitFromSurface &&
+                takesOver(event, remaining, pathLength, u, d, normal, t)) {
                 event = {t, k, normal, point};
-            } else if ((blind || (hit && component(u, normal) >= -zeroTolerance)) &&
-                       slipsIntoPillar(pillar, origin, end, remaining, t) && t <= event.time) {
+            } else if ((blind || notEntry) && slipsIntoPillar(pillar, origin, end, remaining, t) &&
+                       t <= event.time) {
                 const Vector3 at = origin + ballVelocities[k] * t;
                 event = {t, k, pillarNormal(pillar, at), at};
             }

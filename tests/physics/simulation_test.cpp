@@ -369,6 +369,22 @@ TEST_F(SimulationTest, PathNearlyAlongAPillarAxisIsNotAnsweredPassAfterPass) {
     EXPECT_GE(pillarAxisDistance(pillars[0], ballPositions[0]), 80 - 1e-6);
 }
 
+TEST_F(SimulationTest, BallOnAPillarLeavingAtAShallowAngleIsNotTurnedBack) {
+    // On pillar 2's surface, nearly along its axis, its path 3.5e-4 off the surface (a state
+    // the scene fuzzer reached). Rounding puts the centre a hair inside, and the pillar test
+    // answers with the exit point: a distance above 1e-8 only because the path is so shallow.
+    // Bounced there, the ball turned back in, and out again, 2e-8 further each pass.
+    ballCount = 1;
+    gravity = Vector3(0, 0, 0);
+    ballPositions[0] = Vector3(-200, 35.355339059327378, -35.355339059327378);
+    ballVelocities[0] = Vector3(0, 45.380184242159629, 45.411764705882348);
+
+    advanceSimulation();
+
+    EXPECT_LE(lastStepPasses, 2);
+    EXPECT_GE(pillarAxisDistance(pillars[2], ballPositions[0]), 50 - 1e-6);
+}
+
 struct SlipCase {
     const char* name;
     Vector3 position;
