@@ -78,6 +78,11 @@ scenes = {
     # the wall moved the ball back into the pillar, which it then ran through.
     "pillar_2_back_wall_corner.bin": scene(0.6, [((-200, -300 + 100 * h - 5e-9, -300 - 5e-9),
                                                   (10, 37 + 0.05 * 0.6, -40))]),
+    # On pillar 2, leaving it 3.5e-4 off its surface: the exit point the pillar test gives for
+    # a centre rounded a hair inside turned the ball back in, pass after pass.
+    "pillar_2_leaving_shallow.bin": scene(0.6, [((-200, 35.355339059327378, -35.355339059327378),
+                                                 (0, 45.380184242159629 + 0.05 * 0.6,
+                                                  45.411764705882348))]),
     # Along the wall x = 300 at a slant too shallow for the plane test.
     "shallow_along_wall.bin": scene(3, [((300 - 1e-9, 0, -290), (3e-7, 0, 60))]),
     # Three overlapping balls jammed between the wall x = -300 and pillar 2: they trade their
