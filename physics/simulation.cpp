@@ -68,13 +68,6 @@ bool pillarTestBlind(const Vector3& u, bool still, const Pillar& pillar) {
     return still || std::fabs(component(u, pillar.direction)) > 1.0 - 1e-9;
 }
 
-bool slipsIntoPillar(const Pillar& pillar, const Vector3& origin, const Vector3& end,
-                     double remaining, double& t) {
-    const double endSide = pillarSide(pillar, end);
-    return endSide < -zeroTolerance &&
-           slipsThrough(pillarSide(pillar, origin), endSide, remaining, t);
-}
-
 void moveAllTo(double time) {
     for (int k = 0; k < ballCount; ++k) {
         ballPositions[k] = previousPositions[k] + ballVelocities[k] * time;
@@ -158,7 +151,8 @@ SurfaceEvent moveTentatively(double remaining) {
             if (hit && !exitFromSurface &&
                 takesOver(event, remaining, pathLength, u, d, normal, t)) {
                 event = {t, k, normal, point};
-            } else if ((blind || notEntry) && slipsIntoPillar(pillar, origin, end, remaining, t) &&
+            } else if ((blind || notEntry) &&
+                       slipsIntoPillar(pillar, origin, ballVelocities[k], remaining, t) &&
                        t <= event.time) {
                 const Vector3 at = origin + ballVelocities[k] * t;
                 event = {t, k, pillarNormal(pillar, at), at};

@@ -1,8 +1,8 @@
 // Which side of a surface a centre lies on, and where a path crosses a surface that neither hit
 // test reports: one nearly parallel to a plane or to a pillar's axis (the tests call those
-// parallel and miss), or one that starts within rounding of a pillar's inside (the test then
-// gives the far exit point). The sides are inline and work on the components directly: the step
-// asks for them on every pass.
+// parallel and miss, or lose their precision), or one that starts within rounding of a pillar's
+// inside (the test then gives the far exit point). The sides are inline and work on the
+// components directly: the step asks for them on every pass.
 #pragma once
 
 #include <cmath>
@@ -38,7 +38,15 @@ inline double pillarSide(const Pillar& pillar, const Vector3& p) {
 /// Outward unit normal of the pillar at p: the radial direction from the axis.
 Vector3 pillarNormal(const Pillar& pillar, const Vector3& p);
 
-/// A path from side startSide to side endSide over time remaining slips through the surface when
-/// it starts on the room's side (or within 1e-8 beyond) and ends more than 1e-8 beyond. time is
-/// where the sides interpolate to 0, or 0 for a start already beyond.
+/// A straight path from side startSide to side endSide of a plane over time remaining slips
+/// through it when it starts on the room's side (or within 1e-8 beyond) and ends more than 1e-8
+/// beyond. time is where the sides interpolate to 0, or 0 for a start already beyond.
 bool slipsThrough(double startSide, double endSide, double remaining, double& time);
+
+/// A centre starting at origin with the given velocity slips into the pillar within time
+/// remaining when it starts outside (or within 1e-8 inside) and comes more than 1e-8 inside,
+/// even if it leaves again before the time is up. time is when it reaches the surface, from the
+/// perpendicular parts of origin and velocity (no division by a small cross product), or 0 for
+/// a start already inside.
+bool slipsIntoPillar(const Pillar& pillar, const Vector3& origin, const Vector3& velocity,
+                     double remaining, double& time);

@@ -369,6 +369,21 @@ TEST_F(SimulationTest, PathNearlyAlongAPillarAxisIsNotAnsweredPassAfterPass) {
     EXPECT_GE(pillarAxisDistance(pillars[0], ballPositions[0]), 80 - 1e-6);
 }
 
+TEST_F(SimulationTest, FastPathNearlyAlongAPillarAxisDoesNotPassThroughIt) {
+    // Falling at 1e7, 2e-5 off the upright pillar's axis: too close to it for the pillar test,
+    // yet in one pass the ball crosses 200 units sideways, into the pillar and out of it again,
+    // with both ends of the path outside.
+    ballCount = 1;
+    timeStep = 1;
+    gravity = Vector3(0, 0, 0);
+    placeBall(0, Vector3(0, 5e6, -100), Vector3(0, -1e7, 200));
+
+    advanceSimulation();
+
+    EXPECT_GE(pillarAxisDistance(pillars[0], ballPositions[0]), 80 - 1e-6);
+    EXPECT_LT(ballVelocities[0].z(), 0.0) << "turned back by the pillar";
+}
+
 TEST_F(SimulationTest, BallOnAPillarLeavingAtAShallowAngleIsNotTurnedBack) {
     // On pillar 2's surface, nearly along its axis, its path 3.5e-4 off the surface (a state
     // the scene fuzzer reached). Rounding puts the centre a hair inside, and the pillar test
