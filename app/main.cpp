@@ -14,6 +14,7 @@
 #include "app/run_state.h"
 #include "app/window.h"
 #include "physics/scene.h"
+#include "physics/simulation.h"
 #include "platform/sound_player.h"
 #include "render/frame.h"
 #include "render/graphics.h"
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
         glutFullScreen();
     }
     setUpGraphics();
-    preloadSound("Explode.wav"); // decoded off this thread: the first contact does not wait
+    preloadSound(collisionSoundFile); // decoded off this thread: the first contact does not wait
     frameFinisher = finishFrame;
     glutReshapeFunc(onReshape);
     glutSpecialFunc(onSpecialKey);

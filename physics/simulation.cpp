@@ -15,7 +15,6 @@ int lastStepContacts = 0;
 namespace {
 
 constexpr double noEvent = 10000.0;
-constexpr const char* collisionSoundFile = "Explode.wav";
 
 struct SurfaceEvent {
     double time = noEvent;

@@ -8,6 +8,9 @@
 /// playSoundAsync; tests point it elsewhere.
 extern bool (*collisionSoundPlayer)(const char* fileName);
 
+/// The sound a contact between two balls plays, relative to the working directory.
+inline constexpr const char* collisionSoundFile = "Explode.wav";
+
 /// Backstop on the passes of one call. A pass answers at most one event; when a call reaches
 /// this many, it ends with every ball where the last answered event left it and drops the time
 /// left. Far above what the scene needs (a handful of passes a call at time steps up to 10);
