@@ -14,7 +14,9 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo_cmd=(sudo)
 fi
 
-if dpkg-query -W -f='${Status}' spherarium 2>/dev/null | grep -q 'installed'; then
+# A purged package leaves a "not-installed" record behind; anything else is an installation.
+state=$(dpkg-query -W -f='${db:Status-Status}' spherarium 2>/dev/null || true)
+if [ -n "$state" ] && [ "$state" != not-installed ]; then
     echo "package_check: spherarium is installed already; remove it first" >&2
     exit 1
 fi
@@ -87,8 +89,9 @@ echo "desktop-file-validate: ok"
 appstreamcli validate --no-net "$scratch/contents/usr/share/metainfo/org.spherarium.Spherarium.metainfo.xml"
 
 echo "== dpkg -i"
-dpkg_retrying -i "$deb"
+# Purged on the way out even when the installation fails half way.
 installed=yes
+dpkg_retrying -i "$deb"
 dpkg-query -L spherarium | sort >"$scratch/installed.txt"
 
 echo "== the installed program, started from another folder"
