@@ -75,10 +75,11 @@ int main(int argc, char** argv) {
     setUpScene();
     applyOptions(commandLine.options);
     rememberStartView();
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
+    // Size and place before the toolkit reads its options, so that -geometry overrides them.
     glutInitWindowSize(windowWidth, windowHeight);
     glutInitWindowPosition(0, 0);
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
     glutCreateWindow("Spherarium");
     if (commandLine.options.fullScreen) {
         glutFullScreen();

@@ -133,6 +133,7 @@ struct Parser {
 CommandLine parseCommandLine(int argc, const char* const* argv) {
     Parser parser;
     bool optionsEnded = false;
+    bool iconic = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i] != nullptr ? argv[i] : "";
         if (optionsEnded) {
@@ -150,6 +151,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             ++i; // the toolkit's value, whatever it looks like
         } else if (listed(toolkitFlags, argument)) {
             // The toolkit's own.
+            iconic = iconic || argument == "-iconic";
         } else if (argument.starts_with("-")) {
             parser.fail("unknown option '" + std::string(argument) + "' (options: " + optionList +
                         ")");
@@ -169,6 +171,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         result.action = CommandLineAction::Error;
         result.error = "--screenshot=" + result.options.screenshot +
                        " needs --frames=N: the screenshot is of the last of N frames";
+    } else if (result.action == CommandLineAction::Run && result.options.frames > 0 && iconic) {
+        // An iconic window is never drawn, so the run would never end.
+        result.action = CommandLineAction::Error;
+        result.error = "--frames=" + std::to_string(result.options.frames) +
+                       " needs the window shown: it cannot start with -iconic";
     }
     return result;
 }

@@ -32,7 +32,8 @@ inline constexpr long maxFramesOption = 100000000;
 
 /// Reads argv[1..argc-1]. The toolkit's own options (-display NAME, -geometry WIDTHxHEIGHT+X+Y,
 /// -direct, -indirect, -iconic, -gldebug, -sync) are left to it. --help and --version win over
-/// everything else on the line; the first bad argument is the error.
+/// everything else on the line; the first bad argument is the error. --frames with -iconic is an
+/// error: an iconic window draws no frame.
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 /// The --help text: usage, every option with its range, the toolkit's options and the keys.

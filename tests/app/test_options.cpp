@@ -113,6 +113,8 @@ TEST(CommandLine, RejectedValuesNameTheOptionAndTheAcceptedValues) {
         {{"--", "--mute"}, "unexpected argument '--mute' (the program takes options only)"},
         {{"-display"}, "-display needs a value (-display NAME)"},
         {{"-geometry"}, "-geometry needs a value (-geometry WIDTHxHEIGHT+X+Y)"},
+        {{"-iconic", "--frames=3"},
+         "--frames=3 needs the window shown: it cannot start with -iconic"},
         // The first mistake is the one reported.
         {{"--balls=0", "--frames=0"},
          "--balls=0: expected a whole number from 1 to 10 (--balls=N)"},

@@ -44,12 +44,14 @@ scene.txt|2|-|unexpected argument 'scene.txt' (the program takes options only)
 --screenshot=$work/new.png|2|-|--screenshot=$work/new.png needs --frames=N: the screenshot is of the last of N frames
 --frames=5 --screenshot=$work/taken.png|2|-|--screenshot=$work/taken.png: the file exists and is never overwritten
 --frames=5 --screenshot=$work/none/new.png|2|-|--screenshot=$work/none/new.png: there is no folder $work/none
+-iconic --frames=5|2|-|--frames=5 needs the window shown: it cannot start with -iconic
 CASES
 [ ! -s "$work/taken.png" ] || fail "the existing file was changed"
 [ ! -e "$work/new.png" ] || fail "a refused run wrote its screenshot"
 
 # --frames with a display: the image lines, then one report line; the screenshot is the window's
-# size, 640 x 480, or the screen's in full screen. A paused run makes no step.
+# size, 640 x 480, the screen's in full screen, or what the toolkit's -geometry asks for. A
+# paused run makes no step.
 while IFS='|' read -r arguments size step; do
     shot="$work/frames-$RANDOM.png"
     # shellcheck disable=SC2086
@@ -71,6 +73,7 @@ done <<RUNS
 --frames=40|640x480|some
 --frames=40 --balls=3 --time-step=0 --mute --follow --paused --overlay|640x480|none
 --frames=40 --fullscreen|1280x1024|some
+--frames=40 -geometry 320x200+10+10|320x200|some
 RUNS
 
 # A frame run whose screenshot cannot be written after all ends with status 1.
