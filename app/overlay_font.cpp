@@ -128,7 +128,8 @@ void drawOverlayText(const char* text, int x, int baseline, int lineHeight) {
         const int left = penX - cellLeftRoom;
         const int cellX = *c % cellsPerRow * cellSize;
         const int cellY = *c / cellsPerRow * cellSize;
-        for (int row = 0; row < cellSize && penY + row < height; ++row) {
+        // A glyph that starts past the canvas's right edge is cut whole.
+        for (int row = 0; left < canvasSize && row < cellSize && penY + row < height; ++row) {
             const unsigned char* from = atlas + (cellY + row) * atlasSize + cellX;
             unsigned char* to = canvas + (penY + row) * canvasSize + left;
             // Ink only: a glyph's empty cell must not clear its neighbour's ink.

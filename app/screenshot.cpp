@@ -32,9 +32,14 @@ bool encodeFrame(std::vector<std::uint8_t>& png, std::string& error) {
         return false;
     }
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+    // The frame's own state is left as it was: the pack alignment and the read buffer.
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPushAttrib(GL_PIXEL_MODE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(viewport[0], viewport[1], width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glPopAttrib();
+    glPopClientAttrib();
     return encodePng(rgb.data(), width, height, true, png, error);
 }
 
