@@ -31,16 +31,13 @@ drag() { # from-x to-x
     xdotool mousemove --sync "$1" 240 mousedown 1 mousemove --sync "$2" 240 mouseup 1
 }
 
-# The frame after exactly two steps: a run of three frames that made two steps before its last
-# (its first frame waits for the window to be shown, and a busy machine may step before it).
-for _ in 1 2 3 4 5; do
-    rm -f "$work/two-steps.png"
-    start "$work/run" SDL_AUDIODRIVER=dummy -- --frames=3 --screenshot="$work/two-steps.png"
-    wait_exit
-    [ "$status" = 0 ] || fail "the three-frame run ended with $status"
-    grep -q '^frames=3 steps=2 ' "$work/stdout" && break
-done
-grep -q '^frames=3 steps=2 ' "$work/stdout" || fail "no three-frame run made two steps: $(tail -n 1 "$work/stdout")"
+# The frame after K steps: a run of three frames reports the K steps it made before its last
+# (its first frame waits for the window to be shown, so K depends on how busy the machine is).
+start "$work/run" SDL_AUDIODRIVER=dummy -- --frames=3 --screenshot="$work/k-steps.png"
+wait_exit
+[ "$status" = 0 ] || fail "the three-frame run ended with $status"
+steps=$(sed -n 's/^frames=3 steps=\([0-9]*\) .*/\1/p' "$work/stdout")
+[ -n "$steps" ] && [ "$steps" -ge 1 ] || fail "the three-frame run reported '$(tail -n 1 "$work/stdout")'"
 
 start "$work/run" SDL_AUDIODRIVER=dummy -- --paused
 find_window
@@ -68,17 +65,19 @@ capture hidden
 same "$work/fresh.ppm" "$work/hidden.ppm" || fail "h did not hide the panel"
 echo "help panel: shown and hidden"
 
-# Steps: one N changes the frame; after two the frame is the two-step frame; F12 saves it as the
-# window shows it.
+# Steps: one N changes the frame; after K of them the frame is the three-frame run's last, so
+# each made exactly one step; F12 saves it as the window shows it.
 key n
 capture one-step
 same "$work/fresh.ppm" "$work/one-step.ppm" && fail "N made no step"
-key N
-capture two-steps
+for _ in $(seq 2 "$steps"); do
+    key N
+done
+capture k-steps
 png=$(screenshot)
 case "$png" in "$HOME"/spherarium-[0-9]*-[0-9]*.png) ;; *) fail "F12 printed '$png'" ;; esac
-same "$png" "$work/two-steps.ppm" || fail "the PNG differs from the window"
-same "$png" "$work/two-steps.png" || fail "two N presses did not make exactly two steps"
+same "$png" "$work/k-steps.ppm" || fail "the PNG differs from the window"
+same "$png" "$work/k-steps.png" || fail "$steps N presses did not make exactly $steps steps"
 first=$(md5sum <"$png")
 second=$(screenshot)
 [ "$second" != "$png" ] && [ -f "$second" ] || fail "a second F12 gave '$second'"
@@ -86,7 +85,7 @@ second=$(screenshot)
 mkdir "$HOME/Pictures"
 third=$(screenshot)
 [ "$(dirname "$third")" = "$HOME/Pictures" ] || fail "with ~/Pictures, F12 wrote '$third'"
-echo "steps and screenshots: $(basename "$png"), $(basename "$second"), Pictures/$(basename "$third")"
+echo "steps and screenshots: $steps steps by N, $(basename "$png"), $(basename "$second"), Pictures/$(basename "$third")"
 
 # Reset: run a while, pause, R: the frame of a fresh start.
 key p
