@@ -14,11 +14,6 @@ bool usable(const Vector3& v) {
     return v.isValid() && std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
 }
 
-double axisDistance(const Pillar& pillar, const Vector3& p) {
-    const Vector3 w = p - pillar.point;
-    return (w - pillar.direction * dot(w, pillar.direction)).length();
-}
-
 // Balls inside the room, and pairs at least 40 apart, are held from now on. A centre within
 // 1e-8 beyond a surface counts as on it, as it does for the hit tests.
 void holdWhatIsInside(SceneWatch& watch) {
@@ -43,6 +38,11 @@ template <typename... Parts> std::string sentence(const Parts&... parts) {
 }
 
 } // namespace
+
+double axisDistance(const Pillar& pillar, const Vector3& p) {
+    const Vector3 w = p - pillar.point;
+    return (w - pillar.direction * dot(w, pillar.direction)).length();
+}
 
 double roomExcursion(const Vector3& p) {
     double worst = -INFINITY;

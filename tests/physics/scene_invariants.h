@@ -29,6 +29,9 @@ struct SceneWatch {
     int mostPasses = 0;
 };
 
+/// Distance of p from the pillar's axis, computed here apart from the step's own sums.
+double axisDistance(const Pillar& pillar, const Vector3& p);
+
 /// Signed distance of p outside the room's surfaces: the largest of how far it lies beyond a
 /// plane and how far inside a pillar's collision radius; <= 0 when inside.
 double roomExcursion(const Vector3& p);

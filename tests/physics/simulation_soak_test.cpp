@@ -134,42 +134,6 @@ double energy(int k) {
            dot(gravity, ballPositions[k] - planes[0].point);
 }
 
-TEST_F(SoakTest, InitialSceneKeepsItsBallsInsideTheirSurfaces) {
-    // About 1 s in a release build, 15 s with the sanitizers.
-    const int calls = 300000;
-    SceneWatch watch;
-    startWatch(watch);
-    // Ball 3 starts behind the back wall and comes in through it; the others start inside.
-    for (int k = 0; k < ballCount; ++k) {
-        ASSERT_EQ(watch.ballHeld[k], k != 3) << k;
-    }
-    double total = 0.0;
-    for (int k = 0; k < ballCount; ++k) {
-        total += energy(k);
-    }
-
-    // Bounces and contacts keep the energy, and gravity applied once a call gives back what the
-    // fall takes, up to a drift of order |gravity| * timeStep * speed at each floor bounce
-    // (about 5 % over a million calls). With every ball above the floor, the bound on the sum
-    // also bounds each ball's speed.
-    const double bound = total * 1.1;
-    for (int call = 0; call < calls; ++call) {
-        advanceSimulation();
-        const std::string broken = checkAfterCall(watch);
-        ASSERT_EQ(broken, "") << "call " << call;
-        double sum = 0.0;
-        for (int k = 0; k < ballCount; ++k) {
-            sum += energy(k);
-        }
-        ASSERT_LE(sum, bound) << "call " << call;
-        for (Burst& burst : bursts) {
-            burst.alpha -= 0.05f;
-        }
-    }
-    EXPECT_TRUE(watch.ballHeld[3]) << "ball 3 came in";
-    EXPECT_LT(watch.mostPasses, maxStepPasses);
-}
-
 // FNV-1a over the bit patterns of every position and velocity.
 std::uint64_t sceneHash() {
     std::uint64_t hash = 14695981039346656037ull;
@@ -189,6 +153,67 @@ std::uint64_t sceneHash() {
         }
     }
     return hash;
+}
+
+TEST_F(SoakTest, InitialSceneKeepsItsBallsInsideTheirSurfaces) {
+    // About 1 s in a release build, 15 s with the sanitizers.
+    const int calls = 300000;
+    SceneWatch watch;
+    startWatch(watch);
+    // Ball 3 starts behind the back wall and comes in through it; the others start inside.
+    for (int k = 0; k < ballCount; ++k) {
+        ASSERT_EQ(watch.ballHeld[k], k != 3) << k;
+    }
+    // Until ball 3 is wholly inside, it is still held to the surfaces it starts on the right
+    // side of: all but plane 4, and outside every pillar.
+    bool insidePlane[planeCount];
+    bool outsidePillar[pillarCount];
+    for (int s = 0; s < planeCount; ++s) {
+        insidePlane[s] = dot(planes[s].normal, ballPositions[3] - planes[s].point) >= 0.0;
+    }
+    for (int s = 0; s < pillarCount; ++s) {
+        outsidePillar[s] = axisDistance(pillars[s], ballPositions[3]) >= pillars[s].radius;
+    }
+    ASSERT_FALSE(insidePlane[4]);
+    double total = 0.0;
+    for (int k = 0; k < ballCount; ++k) {
+        total += energy(k);
+    }
+
+    // Bounces and contacts keep the energy, and gravity applied once a call gives back what the
+    // fall takes, up to a drift of order |gravity| * timeStep * speed at each floor bounce
+    // (about 5 % over a million calls). With every ball above the floor, the bound on the sum
+    // also bounds each ball's speed.
+    const double bound = total * 1.1;
+    for (int call = 0; call < calls; ++call) {
+        advanceSimulation();
+        const std::string broken = checkAfterCall(watch);
+        ASSERT_EQ(broken, "") << "call " << call;
+        const Vector3& p3 = ballPositions[3];
+        for (int s = 0; s < planeCount && !watch.ballHeld[3]; ++s) {
+            ASSERT_TRUE(!insidePlane[s] ||
+                        dot(planes[s].normal, p3 - planes[s].point) >= -surfaceTolerance)
+                << "ball 3 through plane " << s << " at call " << call;
+        }
+        for (int s = 0; s < pillarCount && !watch.ballHeld[3]; ++s) {
+            ASSERT_TRUE(!outsidePillar[s] ||
+                        axisDistance(pillars[s], p3) >= pillars[s].radius - surfaceTolerance)
+                << "ball 3 into pillar " << s << " at call " << call;
+        }
+        double sum = 0.0;
+        for (int k = 0; k < ballCount; ++k) {
+            sum += energy(k);
+        }
+        ASSERT_LE(sum, bound) << "call " << call;
+        for (Burst& burst : bursts) {
+            burst.alpha -= 0.05f;
+        }
+    }
+    EXPECT_TRUE(watch.ballHeld[3]) << "ball 3 came in";
+    EXPECT_LT(watch.mostPasses, maxStepPasses);
+    // Pins the whole run: the same bits as the 20,000-call hash below up to call 25,907; from
+    // call 25,908 on, a graze that the plain contact search passes over is answered.
+    EXPECT_EQ(sceneHash(), 0x9c0b29e849134475ull) << std::hex << sceneHash();
 }
 
 TEST_F(SoakTest, InitialSceneGivesTheSameNumbersEveryTime) {

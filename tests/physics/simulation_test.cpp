@@ -7,6 +7,7 @@
 #include <string>
 
 #include "scene_fixture.h"
+#include "scene_invariants.h"
 
 namespace {
 
@@ -329,11 +330,6 @@ TEST_F(SimulationTest, RoundingLevelApproachIsNotAnsweredPassAfterPass) {
     EXPECT_EQ(soundCalls, 1) << "only the contact after the floor bounce";
 }
 
-double pillarAxisDistance(const Pillar& pillar, const Vector3& p) {
-    const Vector3 w = p - pillar.point;
-    return (w - pillar.direction * dot(w, pillar.direction)).length();
-}
-
 TEST_F(SimulationTest, HitBehindThePathIsAnsweredWithoutMovingBack) {
     // Just bounced off pillar 2 where it meets the wall z = -300, 5e-9 beyond the wall and
     // heading into it: the wall hit lies behind the start of the path. Answered at a negative
@@ -345,7 +341,7 @@ TEST_F(SimulationTest, HitBehindThePathIsAnsweredWithoutMovingBack) {
 
     for (int call = 1; call <= 5; ++call) {
         advanceSimulation();
-        EXPECT_GE(pillarAxisDistance(pillars[2], ballPositions[0]), 50 - 1e-6) << "call " << call;
+        EXPECT_GE(axisDistance(pillars[2], ballPositions[0]), 50 - 1e-6) << "call " << call;
         EXPECT_GE(ballPositions[0].z(), -300 - 1e-6) << "call " << call;
     }
     EXPECT_GT(ballVelocities[0].z(), 0.0);
@@ -366,7 +362,7 @@ TEST_F(SimulationTest, PathNearlyAlongAPillarAxisIsNotAnsweredPassAfterPass) {
     advanceSimulation();
 
     EXPECT_EQ(lastStepPasses, 1);
-    EXPECT_GE(pillarAxisDistance(pillars[0], ballPositions[0]), 80 - 1e-6);
+    EXPECT_GE(axisDistance(pillars[0], ballPositions[0]), 80 - 1e-6);
 }
 
 TEST_F(SimulationTest, FastPathNearlyAlongAPillarAxisDoesNotPassThroughIt) {
@@ -380,7 +376,7 @@ TEST_F(SimulationTest, FastPathNearlyAlongAPillarAxisDoesNotPassThroughIt) {
 
     advanceSimulation();
 
-    EXPECT_GE(pillarAxisDistance(pillars[0], ballPositions[0]), 80 - 1e-6);
+    EXPECT_GE(axisDistance(pillars[0], ballPositions[0]), 80 - 1e-6);
     EXPECT_LT(ballVelocities[0].z(), 0.0) << "turned back by the pillar";
 }
 
@@ -397,7 +393,7 @@ TEST_F(SimulationTest, BallOnAPillarLeavingAtAShallowAngleIsNotTurnedBack) {
     advanceSimulation();
 
     EXPECT_LE(lastStepPasses, 2);
-    EXPECT_GE(pillarAxisDistance(pillars[2], ballPositions[0]), 50 - 1e-6);
+    EXPECT_GE(axisDistance(pillars[2], ballPositions[0]), 50 - 1e-6);
 }
 
 struct SlipCase {
@@ -425,7 +421,7 @@ TEST_P(SlipTest, PathAtAShallowAngleDoesNotSlipThroughTheSurface) {
         const Vector3& p = ballPositions[0];
         ASSERT_LE(p.x(), 300 + 1e-6) << "call " << call;
         ASSERT_GE(p.z(), -300 - 1e-6) << "call " << call;
-        ASSERT_GE(pillarAxisDistance(pillars[0], p), 80 - 1e-6) << "call " << call;
+        ASSERT_GE(axisDistance(pillars[0], p), 80 - 1e-6) << "call " << call;
     }
 }
 
