@@ -1,5 +1,5 @@
-// The frame-rate display: about once a second the window title shows the number of simulation
-// steps counted over the last interval, scaled to a second.
+// The frame-rate display: about once a second the window title shows the number of idle calls
+// (one a frame; a step each, unless paused) counted over the last interval, scaled to a second.
 #pragma once
 
 #include <cstddef>

@@ -10,7 +10,7 @@ build=${SPHERARIUM_BUILD_DIR:-"$root/build-release"}
 frames=${1:-2000}
 seconds=${2:-10}
 
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" run test
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target spherarium spherarium_empty_loop spherarium_assets >/dev/null
 

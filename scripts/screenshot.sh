@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SPHERARIUM_BUILD_DIR:-"$root/build"}
 frames=${1:-600}
 
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" run test
 cmake -S "$root" -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target spherarium spherarium_assets >/dev/null
 
