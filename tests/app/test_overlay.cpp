@@ -27,14 +27,6 @@
 namespace {
 
 // Pixels that differ between two frames.
-int compareFrames(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-    int differing = 0;
-    for (std::size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3) {
-        differing += std::memcmp(&a[i], &b[i], 3) != 0 ? 1 : 0;
-    }
-    return differing;
-}
-
 const HelpFigures runningFigures = {0.6, false, true, false, 207, 1234.56, 2.345, 3, 12};
 
 std::string helpText(const HelpFigures& figures) {
@@ -154,7 +146,7 @@ TEST_F(Overlay, FontTextureDrawsTheToolkitsGlyphsPixelForPixel) {
     windowPixelProjection();
     ASSERT_TRUE(prepareOverlayFont());
     // The strip it copied the glyphs through is as it was.
-    EXPECT_EQ(compareFrames(frame, readFrame()), 0);
+    EXPECT_EQ(compareFrames(frame, readFrame()).count, 0);
 
     const char* text = "Hg?|j_ \xb5s W@\n0.6 (1) {} ~\n\xc0\xe9\xff";
     glRasterPos2i(30, 200);
@@ -173,8 +165,8 @@ TEST_F(Overlay, FontTextureDrawsTheToolkitsGlyphsPixelForPixel) {
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
 
-    EXPECT_GT(compareFrames(frame, byToolkit), 200);
-    EXPECT_EQ(compareFrames(byToolkit, byTexture), 0);
+    EXPECT_GT(compareFrames(frame, byToolkit).count, 200);
+    EXPECT_EQ(compareFrames(byToolkit, byTexture).count, 0);
 }
 
 struct GlState {

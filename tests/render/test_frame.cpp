@@ -267,26 +267,6 @@ TEST_F(Frame, EachFrameAgesEveryVisibleBurstOnce) {
     }
 }
 
-// Pixels that differ between two frames, and where the first of them lies.
-struct FrameDifference {
-    int count = 0;
-    int firstX = -1, firstY = -1;
-};
-
-FrameDifference compareFrames(const std::vector<std::uint8_t>& a,
-                              const std::vector<std::uint8_t>& b) {
-    FrameDifference difference;
-    for (std::size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3) {
-        if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) {
-            if (difference.count++ == 0) {
-                difference.firstX = int(i / 3 % 640);
-                difference.firstY = int(i / 3 / 640);
-            }
-        }
-    }
-    return difference;
-}
-
 // A scene some way into its run: balls spread out, several bursts fading.
 void runSceneFor(int steps) {
     soundEnabled = 0;

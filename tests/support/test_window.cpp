@@ -65,3 +65,17 @@ std::vector<std::uint8_t> readFrame(int width, int height) {
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     return rgb;
 }
+
+FrameDifference compareFrames(const std::vector<std::uint8_t>& a,
+                              const std::vector<std::uint8_t>& b, int width) {
+    FrameDifference difference;
+    for (std::size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3) {
+        if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) {
+            if (difference.count++ == 0) {
+                difference.firstX = int(i / 3 % std::size_t(width));
+                difference.firstY = int(i / 3 / std::size_t(width));
+            }
+        }
+    }
+    return difference;
+}

@@ -19,3 +19,13 @@ std::array<std::uint8_t, 3> readPixel(int x, int y);
 
 /// Every pixel of the frame just drawn (RGB rows from the bottom up), read from the back buffer.
 std::vector<std::uint8_t> readFrame(int width = 640, int height = 480);
+
+/// Pixels that differ between two frames of the same size, and where the first of them lies.
+struct FrameDifference {
+    int count = 0;
+    int firstX = -1, firstY = -1;
+};
+
+/// Compares two frames read with readFrame, pixel by pixel (rows of width pixels).
+FrameDifference compareFrames(const std::vector<std::uint8_t>& a,
+                              const std::vector<std::uint8_t>& b, int width = 640);
