@@ -14,6 +14,7 @@
 #include "app/run_state.h"
 #include "app/window.h"
 #include "physics/scene.h"
+#include "physics/scene_generator.h"
 #include "physics/simulation.h"
 #include "platform/sound_player.h"
 #include "render/frame.h"
@@ -49,9 +50,16 @@ int answerWithoutStarting(const CommandLine& commandLine) {
     return -1;
 }
 
+// The contact sound, whatever the contact.
+void playContactSound(double) {
+    playSoundAsync(collisionSoundFile);
+}
+
 void applyOptions(const Options& options) {
     ballsChosen = options.balls;
-    ballCount = options.balls;
+    sceneSeed = options.seed;
+    placeBalls(ballsChosen, sceneSeed);
+    physicsEngine = chosenEngine(options);
     if (options.timeStep) {
         timeStep = *options.timeStep;
     }
@@ -87,6 +95,7 @@ int main(int argc, char** argv) {
     setUpGraphics();
     preloadSound(collisionSoundFile); // decoded off this thread: the first contact does not wait
     frameFinisher = finishFrame;
+    contactSound = playContactSound;
     glutReshapeFunc(onReshape);
     glutSpecialFunc(onSpecialKey);
     glutKeyboardFunc(onKey);

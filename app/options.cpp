@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/key_help.h"
+#include "physics/scene.h"
 
 #ifndef SPHERARIUM_VERSION
 #define SPHERARIUM_VERSION "unknown"
@@ -15,9 +16,9 @@
 
 namespace {
 
-constexpr const char* optionList = "--time-step=X --balls=N --mute --follow --fullscreen "
-                                   "--paused --overlay --frames=N --screenshot=FILE --help "
-                                   "--version";
+constexpr const char* optionList = "--time-step=X --balls=N --seed=S --engine=NAME --mute "
+                                   "--follow --fullscreen --paused --overlay --frames=N "
+                                   "--screenshot=FILE --help --version";
 
 // The toolkit's options that take the next argument as their value, and those that take none.
 constexpr std::string_view toolkitWithValue[] = {"-display", "-geometry"};
@@ -100,8 +101,30 @@ struct Parser {
 
         if (name == "--balls") {
             long balls = options.balls;
-            wholeNumber(name, value, hasValue, 1, 10, balls);
+            wholeNumber(name, value, hasValue, 1, maxBallsOption, balls);
             options.balls = static_cast<int>(balls);
+        } else if (name == "--seed") {
+            constexpr const char* accepted =
+                "a whole number from 0 to 18446744073709551615 (--seed=S)";
+            std::uint64_t seed = 0;
+            if (!hasValue || value.empty()) {
+                fail(std::string("--seed needs a value: ") + accepted);
+            } else if (!parseNumber(value, seed)) {
+                fail("--seed=" + std::string(value) + ": expected " + accepted);
+            } else {
+                options.seed = seed;
+            }
+        } else if (name == "--engine") {
+            constexpr const char* accepted = "classic or exact (--engine=NAME)";
+            if (!hasValue || value.empty()) {
+                fail(std::string("--engine needs a value: ") + accepted);
+            } else if (value == "classic") {
+                options.engine = PhysicsEngine::Classic;
+            } else if (value == "exact") {
+                options.engine = PhysicsEngine::Exact;
+            } else {
+                fail("--engine=" + std::string(value) + ": expected " + accepted);
+            }
         } else if (name == "--frames") {
             wholeNumber(name, value, hasValue, 1, maxFramesOption, options.frames);
         } else if (name == "--time-step") {
@@ -171,6 +194,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         result.action = CommandLineAction::Error;
         result.error = "--screenshot=" + result.options.screenshot +
                        " needs --frames=N: the screenshot is of the last of N frames";
+    } else if (result.action == CommandLineAction::Run &&
+               result.options.engine == PhysicsEngine::Classic &&
+               result.options.balls > builtInBallCount) {
+        result.action = CommandLineAction::Error;
+        result.error = "--engine=classic takes at most " + std::to_string(builtInBallCount) +
+                       " balls, not " + std::to_string(result.options.balls) +
+                       " (--engine=exact takes up to " + std::to_string(maxBallsOption) + ")";
     } else if (result.action == CommandLineAction::Run && result.options.frames > 0 && iconic) {
         // An iconic window is never drawn, so the run would never end.
         result.action = CommandLineAction::Error;
@@ -188,7 +218,12 @@ const char* usageText() {
             "\n"
             "Options:\n"
             "  --time-step=X      simulated time per step, 0 to 10 (default 0.6)\n"
-            "  --balls=N          the first N of the ten balls, 1 to 10 (default 10)\n"
+            "  --balls=N          1 to 100000 balls (default 10): up to 10, the first N of the\n"
+            "                     ten; above, the ten and balls stacked above them\n"
+            "  --seed=S           the stacked balls' places and velocities, 0 to\n"
+            "                     18446744073709551615 (default 1)\n"
+            "  --engine=NAME      classic (at most 10 balls) or exact (default: classic up to\n"
+            "                     10 balls, exact above)\n"
             "  --mute             start with the sound off\n"
             "  --follow           start with the camera following the red ball\n"
             "  --fullscreen       start in full screen\n"
@@ -216,6 +251,13 @@ const char* usageText() {
         return usage;
     }();
     return text.c_str();
+}
+
+PhysicsEngine chosenEngine(const Options& options) {
+    if (options.engine) {
+        return *options.engine;
+    }
+    return options.balls <= builtInBallCount ? PhysicsEngine::Classic : PhysicsEngine::Exact;
 }
 
 const char* versionText() {

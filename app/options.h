@@ -2,13 +2,18 @@
 // --help, --version and a bad option answer without an X display.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+
+#include "physics/simulation.h"
 
 /// What the user asked for on the command line; unset values keep the scene's own.
 struct Options {
     std::optional<double> timeStep;
     int balls = 10;
+    std::uint64_t seed = 1;              // the generated balls' seed
+    std::optional<PhysicsEngine> engine; // unset: classic for at most 10 balls, exact above
     bool mute = false;
     bool follow = false;
     bool fullScreen = false;
@@ -29,6 +34,11 @@ struct CommandLine {
 inline constexpr double minTimeStepOption = 0.0;
 inline constexpr double maxTimeStepOption = 10.0;
 inline constexpr long maxFramesOption = 100000000;
+inline constexpr long maxBallsOption = 100000;
+
+/// The engine a run takes: the one chosen, else classic for the built-in scene of at most 10
+/// balls and exact for anything larger.
+PhysicsEngine chosenEngine(const Options& options);
 
 /// Reads argv[1..argc-1]. The toolkit's own options (-display NAME, -geometry WIDTHxHEIGHT+X+Y,
 /// -direct, -indirect, -iconic, -gldebug, -sync) are left to it. --help and --version win over

@@ -2,6 +2,7 @@
 
 #include "app/run_state.h"
 #include "physics/scene.h"
+#include "physics/scene_generator.h"
 #include "render/frame.h"
 
 namespace {
@@ -15,10 +16,9 @@ void rememberStartView() {
 }
 
 void resetScene() {
-    setUpSceneValues();
-    ballCount = ballsChosen;
-    for (Vector3& previous : previousPositions) {
-        previous = Vector3();
+    placeBalls(ballsChosen, sceneSeed);
+    for (int k = 0; k < maxBalls; ++k) {
+        previousPositions[k] = Vector3();
     }
     sceneAngle = startSceneAngle;
     cameraPosition = startCameraPosition;

@@ -2,6 +2,8 @@
 // measured. Program-wide, like the scene; read and written on the toolkit's thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "physics/scene.h"
 
 /// While non-zero the idle callback neither steps nor turns the scene, and the bursts hold.
@@ -10,8 +12,10 @@ inline int simulationPaused = 0;
 inline int stepsRequested = 0;
 /// While non-zero the help panel is drawn over the frame.
 inline int helpShown = 0;
-/// The number of balls the run was started with; a reset keeps it.
-inline int ballsChosen = maxBalls;
+/// The number of balls the run was started with, and the seed of those beyond the built-in ten;
+/// a reset keeps both.
+inline int ballsChosen = builtInBallCount;
+inline std::uint64_t sceneSeed = 1;
 
 /// Calls of advanceSimulation made by the idle callback, and their total cost (microseconds,
 /// steady clock).

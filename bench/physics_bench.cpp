@@ -12,9 +12,7 @@
 
 namespace {
 
-bool noSound(const char*) {
-    return true;
-}
+void noSound(double) {}
 
 void resetScene() {
     setUpSceneValues();
@@ -22,7 +20,7 @@ void resetScene() {
     sceneAngle = 0.0f;
     followBall = 0;
     soundEnabled = 1;
-    collisionSoundPlayer = &noSound;
+    contactSound = &noSound;
 }
 
 // Bursts fade as the drawing would let them, so that spawning sees a realistic pool.

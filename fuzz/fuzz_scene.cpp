@@ -33,9 +33,7 @@ constexpr StepRun stepRuns[] = {{0.1, 300}, {0.6, 300}, {3, 200}, {10, 200}, {15
 constexpr int passBudget = 20 * maxStepPasses;
 constexpr std::size_t recordBytes = 6 * sizeof(double);
 
-bool silent(const char*) {
-    return true;
-}
+void silent(double) {}
 
 double decode(const std::uint8_t* bytes, double low, double high) {
     double value = 0.0;
@@ -70,7 +68,7 @@ Vector3 outOfPillars(Vector3 p) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    collisionSoundPlayer = &silent;
+    contactSound = &silent;
     return 0;
 }
 
@@ -78,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2 + recordBytes) {
         return -1;
     }
-    const int requested = 1 + data[0] % maxBalls;
+    const int requested = 1 + data[0] % builtInBallCount;
     const int complete = static_cast<int>((size - 2) / recordBytes);
     const StepRun& run = stepRuns[data[1] % 6];
 

@@ -27,7 +27,10 @@ struct Burst {
     float scale = 0.0f;
 };
 
-inline constexpr int maxBalls = 10;
+/// The built-in scene's balls, and the most the classic step is made for.
+inline constexpr int builtInBallCount = 10;
+/// Room in the ball arrays: generated and loaded scenes hold up to this many.
+inline constexpr int maxBalls = 100000;
 inline constexpr int planeCount = 5;
 inline constexpr int pillarCount = 3;
 inline constexpr int burstCount = 20;
@@ -49,7 +52,8 @@ extern Vector3 cameraPosition;
 extern Vector3 cameraDirection;
 extern GLUquadric* pillarQuadric;
 
-/// Gives the planes, pillars, balls and burst slots their initial values; needs no GL.
+/// Gives the planes, pillars, the built-in balls (ballCount 10) and burst slots their initial
+/// values; needs no GL.
 void setUpSceneValues();
 /// setUpSceneValues, then creates pillarQuadric with texture coordinates on. Ends the program
 /// with status 1 and a message when the quadric cannot be created.

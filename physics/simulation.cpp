@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "physics/ball_contact.h"
+#include "physics/exact_engine.h"
 #include "physics/hit_tests.h"
 #include "physics/scene.h"
 #include "physics/surface_side.h"
-#include "platform/sound_player.h"
 
-bool (*collisionSoundPlayer)(const char* fileName) = &playSoundAsync;
+void (*contactSound)(double closingSpeed) = nullptr;
+PhysicsEngine physicsEngine = PhysicsEngine::Classic;
 int lastStepPasses = 0;
 int lastStepContacts = 0;
 
@@ -65,6 +66,14 @@ bool slipsThroughPlane(const BoundaryPlane& plane, const Vector3& origin, const 
 // the surface comes from the sides of its ends instead.
 bool pillarTestBlind(const Vector3& u, bool still, const Pillar& pillar) {
     return still || std::fabs(component(u, pillar.direction)) > 1.0 - 1e-9;
+}
+
+// How fast the centres of i and j approach along the line between them at the given time of
+// the sub-step: (v_i - v_j) . unit(p_j - p_i).
+double closingSpeed(int i, int j, double time) {
+    const Vector3 pi = previousPositions[i] + ballVelocities[i] * time;
+    const Vector3 pj = previousPositions[j] + ballVelocities[j] * time;
+    return dot(ballVelocities[i] - ballVelocities[j], unit(pj - pi));
 }
 
 void moveAllTo(double time) {
@@ -174,7 +183,19 @@ void spawnBurst(const Vector3& position) {
     }
 }
 
+const char* engineName(PhysicsEngine engine) {
+    return engine == PhysicsEngine::Exact ? "exact" : "classic";
+}
+
 void advanceSimulation() {
+    if (physicsEngine == PhysicsEngine::Exact) {
+        advanceExact();
+    } else {
+        advanceClassic();
+    }
+}
+
+void advanceClassic() {
     if (followBall == 0) {
         sceneAngle = sceneAngle + 0.1f;
         // Back to 0, not reduced by 360: exactly 360 stays.
@@ -205,8 +226,8 @@ void advanceSimulation() {
         // Only approaching pairs: a separating or resting pair answered at time 0 would never
         // let the remaining time shrink.
         if (findApproachingBallContact(remaining, contactTime, first, second)) {
-            if (soundEnabled != 0 && collisionSoundPlayer != nullptr) {
-                collisionSoundPlayer(collisionSoundFile);
+            if (soundEnabled != 0 && contactSound != nullptr) {
+                contactSound(closingSpeed(first, second, contactTime));
             }
             // A tie goes to the surface.
             if (surface.time == noEvent || surface.time > contactTime) {

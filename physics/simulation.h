@@ -4,12 +4,11 @@
 
 #include "geometry/vector3.h"
 
-/// Starts a sound file playing and returns at once; the step ignores the result. Points at
-/// playSoundAsync; tests point it elsewhere.
-extern bool (*collisionSoundPlayer)(const char* fileName);
-
-/// The sound a contact between two balls plays, relative to the working directory.
-inline constexpr const char* collisionSoundFile = "Explode.wav";
+/// Called, while soundEnabled is set, for each ball contact the step finds, with the speed at
+/// which the two centres approach along the line between them (scene units per time unit). It
+/// must return at once. Null by default: the physics knows nothing of sound; the program points
+/// it at the player.
+extern void (*contactSound)(double closingSpeed);
 
 /// Backstop on the passes of one call. A pass answers at most one event; when a call reaches
 /// this many, it ends with every ball where the last answered event left it and drops the time
@@ -28,6 +27,25 @@ extern int lastStepContacts;
 /// does nothing when all are in use.
 void spawnBurst(const Vector3& position);
 
-/// One step of simulated time timeStep: sceneAngle += 0.1 degree unless followBall (above 360
-/// it becomes 0), v += timeStep * gravity, then the event loop. Allocates nothing; no GL.
+/// Which step advanceSimulation takes.
+enum class PhysicsEngine {
+    /// One event per pass of a loop over every ball and pair, pairs found by sampling their
+    /// paths: the built-in scene's own step, made for at most builtInBallCount balls.
+    Classic,
+    /// Every event at its exact time, from a queue of predicted events over a grid of cells:
+    /// any number of balls up to maxBalls.
+    Exact,
+};
+
+/// The engine of this run. Classic unless the run chose otherwise.
+extern PhysicsEngine physicsEngine;
+
+/// "classic" or "exact".
+const char* engineName(PhysicsEngine engine);
+
+/// One step of simulated time timeStep with the chosen engine. Allocates nothing; no GL.
 void advanceSimulation();
+
+/// The classic step: sceneAngle += 0.1 degree unless followBall (above 360 it becomes 0),
+/// v += timeStep * gravity, then the event loop. Allocates nothing; no GL.
+void advanceClassic();

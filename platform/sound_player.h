@@ -9,6 +9,9 @@
 // is halted and the device closed, without waiting for a file still being decoded.
 #pragma once
 
+/// The sound a contact between two balls plays, relative to the working directory.
+inline constexpr const char* collisionSoundFile = "Explode.wav";
+
 enum class SoundStatus {
     Unknown,    // never asked for
     Loading,    // being read and decoded, or waiting for the device

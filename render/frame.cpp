@@ -18,13 +18,13 @@ struct Colour {
     GLfloat red, green, blue;
 };
 
-// By ball index; every ball from 9 on is red like ball 0.
+// By ball index, cycling: ball 9 is red like ball 0, and ball i has the colour of ball i - 10.
 constexpr Colour ballColours[] = {
     {1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 0.0f},  {0.0f, 1.0f, 1.0f},
     {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.65f, 0.2f, 0.3f}, {1.0f, 0.0f, 1.0f},
     {0.0f, 0.7f, 0.4f}, {1.0f, 0.0f, 0.0f},
 };
-constexpr int lastBallColour = sizeof(ballColours) / sizeof(ballColours[0]) - 1;
+constexpr int ballColourCount = sizeof(ballColours) / sizeof(ballColours[0]);
 
 struct RoomVertex {
     GLfloat s, t;
@@ -79,7 +79,7 @@ void placeCamera() {
 
 void drawBalls() {
     for (int i = 0; i < ballCount; ++i) {
-        const Colour& colour = ballColours[i < lastBallColour ? i : lastBallColour];
+        const Colour& colour = ballColours[i % ballColourCount];
         glColor3f(colour.red, colour.green, colour.blue);
         glPushMatrix();
         const Vector3& position = ballPositions[i];

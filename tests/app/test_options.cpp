@@ -39,6 +39,23 @@ TEST(CommandLine, AcceptedValues) {
         {{"--balls=1"}, [](const Options& o) { EXPECT_EQ(o.balls, 1); }},
         {{"--balls=10"}, [](const Options& o) { EXPECT_EQ(o.balls, 10); }},
         {{"--balls=3", "--balls=7"}, [](const Options& o) { EXPECT_EQ(o.balls, 7); }},
+        // The engine follows the scene's size unless one is chosen.
+        {{"--balls=10"},
+         [](const Options& o) { EXPECT_EQ(chosenEngine(o), PhysicsEngine::Classic); }},
+        {{"--balls=11"},
+         [](const Options& o) { EXPECT_EQ(chosenEngine(o), PhysicsEngine::Exact); }},
+        {{"--balls=100000", "--engine=exact"},
+         [](const Options& o) {
+             EXPECT_EQ(o.balls, 100000);
+             EXPECT_EQ(chosenEngine(o), PhysicsEngine::Exact);
+         }},
+        {{"--engine=exact"},
+         [](const Options& o) { EXPECT_EQ(chosenEngine(o), PhysicsEngine::Exact); }},
+        {{"--engine=classic", "--balls=10"},
+         [](const Options& o) { EXPECT_EQ(chosenEngine(o), PhysicsEngine::Classic); }},
+        {{"--seed=0"}, [](const Options& o) { EXPECT_EQ(o.seed, 0u); }},
+        {{"--seed=18446744073709551615"},
+         [](const Options& o) { EXPECT_EQ(o.seed, 18446744073709551615u); }},
         {{"--frames=1"}, [](const Options& o) { EXPECT_EQ(o.frames, 1); }},
         {{"--frames=100000000"}, [](const Options& o) { EXPECT_EQ(o.frames, 100000000); }},
         {{"--mute", "--follow", "--fullscreen", "--paused", "--overlay"},
@@ -73,17 +90,31 @@ TEST(CommandLine, RejectedValuesNameTheOptionAndTheAcceptedValues) {
         std::vector<const char*> arguments;
         const char* error;
     } cases[] = {
-        {{"--balls=0"}, "--balls=0: expected a whole number from 1 to 10 (--balls=N)"},
-        {{"--balls=11"}, "--balls=11: expected a whole number from 1 to 10 (--balls=N)"},
-        {{"--balls=-1"}, "--balls=-1: expected a whole number from 1 to 10 (--balls=N)"},
-        {{"--balls=+5"}, "--balls=+5: expected a whole number from 1 to 10 (--balls=N)"},
-        {{"--balls=5x"}, "--balls=5x: expected a whole number from 1 to 10 (--balls=N)"},
-        {{"--balls= 5"}, "--balls= 5: expected a whole number from 1 to 10 (--balls=N)"},
-        {{"--balls=2.5"}, "--balls=2.5: expected a whole number from 1 to 10 (--balls=N)"},
+        {{"--balls=0"}, "--balls=0: expected a whole number from 1 to 100000 (--balls=N)"},
+        {{"--balls=100001"},
+         "--balls=100001: expected a whole number from 1 to 100000 (--balls=N)"},
+        {{"--balls=-1"}, "--balls=-1: expected a whole number from 1 to 100000 (--balls=N)"},
+        {{"--balls=+5"}, "--balls=+5: expected a whole number from 1 to 100000 (--balls=N)"},
+        {{"--balls=5x"}, "--balls=5x: expected a whole number from 1 to 100000 (--balls=N)"},
+        {{"--balls= 5"}, "--balls= 5: expected a whole number from 1 to 100000 (--balls=N)"},
+        {{"--balls=2.5"}, "--balls=2.5: expected a whole number from 1 to 100000 (--balls=N)"},
         {{"--balls=99999999999999999999"},
-         "--balls=99999999999999999999: expected a whole number from 1 to 10 (--balls=N)"},
-        {{"--balls"}, "--balls needs a value: a whole number from 1 to 10 (--balls=N)"},
-        {{"--balls="}, "--balls needs a value: a whole number from 1 to 10 (--balls=N)"},
+         "--balls=99999999999999999999: expected a whole number from 1 to 100000 (--balls=N)"},
+        {{"--balls"}, "--balls needs a value: a whole number from 1 to 100000 (--balls=N)"},
+        {{"--balls="}, "--balls needs a value: a whole number from 1 to 100000 (--balls=N)"},
+        {{"--seed=-1"},
+         "--seed=-1: expected a whole number from 0 to 18446744073709551615 (--seed=S)"},
+        {{"--seed=18446744073709551616"},
+         "--seed=18446744073709551616: expected a whole number from 0 to 18446744073709551615 "
+         "(--seed=S)"},
+        {{"--seed"},
+         "--seed needs a value: a whole number from 0 to 18446744073709551615 "
+         "(--seed=S)"},
+        {{"--engine=fast"}, "--engine=fast: expected classic or exact (--engine=NAME)"},
+        {{"--engine=Exact"}, "--engine=Exact: expected classic or exact (--engine=NAME)"},
+        {{"--engine="}, "--engine needs a value: classic or exact (--engine=NAME)"},
+        {{"--engine=classic", "--balls=11"},
+         "--engine=classic takes at most 10 balls, not 11 (--engine=exact takes up to 100000)"},
         {{"--frames=0"}, "--frames=0: expected a whole number from 1 to 100000000 (--frames=N)"},
         {{"--frames=100000001"},
          "--frames=100000001: expected a whole number from 1 to 100000000 (--frames=N)"},
@@ -102,13 +133,13 @@ TEST(CommandLine, RejectedValuesNameTheOptionAndTheAcceptedValues) {
         {{"--screenshot=x.png"},
          "--screenshot=x.png needs --frames=N: the screenshot is of the last of N frames"},
         {{"--ball=3"},
-         "unknown option '--ball=3' (options: --time-step=X --balls=N --mute "
-         "--follow --fullscreen --paused --overlay --frames=N --screenshot=FILE "
-         "--help --version)"},
+         "unknown option '--ball=3' (options: --time-step=X --balls=N --seed=S "
+         "--engine=NAME --mute --follow --fullscreen --paused --overlay --frames=N "
+         "--screenshot=FILE --help --version)"},
         {{"-h"},
-         "unknown option '-h' (options: --time-step=X --balls=N --mute --follow "
-         "--fullscreen --paused --overlay --frames=N --screenshot=FILE --help "
-         "--version)"},
+         "unknown option '-h' (options: --time-step=X --balls=N --seed=S --engine=NAME "
+         "--mute --follow --fullscreen --paused --overlay --frames=N --screenshot=FILE "
+         "--help --version)"},
         {{"balls"}, "unexpected argument 'balls' (the program takes options only)"},
         {{"--", "--mute"}, "unexpected argument '--mute' (the program takes options only)"},
         {{"-display"}, "-display needs a value (-display NAME)"},
@@ -117,7 +148,7 @@ TEST(CommandLine, RejectedValuesNameTheOptionAndTheAcceptedValues) {
          "--frames=3 needs the window shown: it cannot start with -iconic"},
         // The first mistake is the one reported.
         {{"--balls=0", "--frames=0"},
-         "--balls=0: expected a whole number from 1 to 10 (--balls=N)"},
+         "--balls=0: expected a whole number from 1 to 100000 (--balls=N)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.front());
@@ -134,9 +165,9 @@ TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
     EXPECT_EQ(parse({"--version", "--help"}).action, CommandLineAction::Help);
 
     const std::string usage = usageText();
-    for (const char* option :
-         {"--time-step=X", "--balls=N", "--mute", "--follow", "--fullscreen", "--paused",
-          "--overlay", "--frames=N", "--screenshot=FILE", "--help", "--version", "F11", "F12"}) {
+    for (const char* option : {"--time-step=X", "--balls=N", "--seed=S", "--engine=NAME", "--mute",
+                               "--follow", "--fullscreen", "--paused", "--overlay", "--frames=N",
+                               "--screenshot=FILE", "--help", "--version", "F11", "F12"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

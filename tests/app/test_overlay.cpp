@@ -80,7 +80,7 @@ class Overlay : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         setUpSceneInTestWindow(images);
-        collisionSoundPlayer = [](const char*) { return true; };
+        contactSound = nullptr;
     }
     static void TearDownTestSuite() { images.leave(); }
     void SetUp() override {

@@ -39,10 +39,10 @@ class Shell : public ::testing::Test {
         stepsRequested = 0;
         helpShown = 0;
         screenshotRequested = 0;
-        ballsChosen = maxBalls;
+        ballsChosen = builtInBallCount;
         simulatedTime = 0.0;
         burstsFrozen = 0;
-        collisionSoundPlayer = [](const char*) { return true; };
+        contactSound = nullptr;
         onReshape(640, 480);
     }
 
@@ -191,13 +191,13 @@ bool same(const Vector3& a, const Vector3& b) {
 
 // The scene's moving state, to compare two runs.
 struct SceneState {
-    Vector3 positions[maxBalls], velocities[maxBalls];
+    Vector3 positions[builtInBallCount], velocities[builtInBallCount];
     float angle;
     float burstAlpha;
 
     static SceneState now() {
         SceneState state{};
-        for (int i = 0; i < maxBalls; ++i) {
+        for (int i = 0; i < builtInBallCount; ++i) {
             state.positions[i] = ballPositions[i];
             state.velocities[i] = ballVelocities[i];
         }
@@ -206,7 +206,7 @@ struct SceneState {
         return state;
     }
     bool operator==(const SceneState& other) const {
-        for (int i = 0; i < maxBalls; ++i) {
+        for (int i = 0; i < builtInBallCount; ++i) {
             if (!same(positions[i], other.positions[i]) ||
                 !same(velocities[i], other.velocities[i])) {
                 return false;

@@ -33,13 +33,14 @@ done <<CASES
 --help|0|Usage: spherarium [OPTION]...|
 --version|0|spherarium 1.0|
 --balls=3 --help|0|Usage: spherarium [OPTION]...|
---balls=11|2|-|--balls=11: expected a whole number from 1 to 10 (--balls=N)
---balls|2|-|--balls needs a value: a whole number from 1 to 10 (--balls=N)
+--balls=100001|2|-|--balls=100001: expected a whole number from 1 to 100000 (--balls=N)
+--balls|2|-|--balls needs a value: a whole number from 1 to 100000 (--balls=N)
+--balls=11 --engine=classic|2|-|--engine=classic takes at most 10 balls, not 11 (--engine=exact takes up to 100000)
 --time-step=-1|2|-|--time-step=-1: expected a number from 0 to 10 (--time-step=X)
 --time-step=fast|2|-|--time-step=fast: expected a number from 0 to 10 (--time-step=X)
 --frames=0|2|-|--frames=0: expected a whole number from 1 to 100000000 (--frames=N)
 --mute=no|2|-|--mute takes no value (--mute)
---colour=red|2|-|unknown option '--colour=red' (options: --time-step=X --balls=N --mute --follow --fullscreen --paused --overlay --frames=N --screenshot=FILE --help --version)
+--colour=red|2|-|unknown option '--colour=red' (options: --time-step=X --balls=N --seed=S --engine=NAME --mute --follow --fullscreen --paused --overlay --frames=N --screenshot=FILE --help --version)
 scene.txt|2|-|unexpected argument 'scene.txt' (the program takes options only)
 --screenshot=$work/new.png|2|-|--screenshot=$work/new.png needs --frames=N: the screenshot is of the last of N frames
 --frames=5 --screenshot=$work/taken.png|2|-|--screenshot=$work/taken.png: the file exists and is never overwritten

@@ -93,7 +93,7 @@ void touchingPairs(Rng& rng, int seed) {
         addBall(Vector3(-100, -295, 200), Vector3(1e-15, -20, 0));
         addBall(Vector3(-99.999999999999986, -255, 200), Vector3(0, -20, 0));
     }
-    for (int tries = 0; ballCount < maxBalls && tries < 1000; ++tries) {
+    for (int tries = 0; ballCount < builtInBallCount && tries < 1000; ++tries) {
         const Vector3 a = randomInside(rng);
         const Vector3 b = a + randomDirection(rng) * 40.0;
         if (!freeSpot(b)) {
@@ -108,7 +108,7 @@ void touchingPairs(Rng& rng, int seed) {
 
 // On a plane or a pillar: at rest, sliding along it, or into or out of it at rounding level.
 void onSurfaces(Rng& rng, int) {
-    for (int tries = 0; ballCount < maxBalls && tries < 1000; ++tries) {
+    for (int tries = 0; ballCount < builtInBallCount && tries < 1000; ++tries) {
         const int surface = pick(rng, planeCount + pillarCount);
         Vector3 p;
         Vector3 normal;
@@ -180,7 +180,7 @@ bool creasePoint(const Pillar& pillar, const BoundaryPlane& plane, Rng& rng, Vec
 
 // Dropped onto, or resting on, the lines where the pillars meet the floor and the walls.
 void onCreases(Rng& rng, int) {
-    for (int tries = 0; ballCount < maxBalls && tries < 5000; ++tries) {
+    for (int tries = 0; ballCount < builtInBallCount && tries < 5000; ++tries) {
         Vector3 p;
         if (!creasePoint(pillars[pick(rng, pillarCount)], planes[pick(rng, planeCount)], rng, p)) {
             continue;
@@ -198,7 +198,7 @@ void onCreases(Rng& rng, int) {
 // In the corners and along the edges of the room, heading anywhere at up to 60; among them the
 // corner where pillar 2 meets the back wall and the floor.
 void inCorners(Rng& rng, int) {
-    for (int tries = 0; ballCount < maxBalls && tries < 1000; ++tries) {
+    for (int tries = 0; ballCount < builtInBallCount && tries < 1000; ++tries) {
         const double sx = pick(rng, 2) ? 300.0 : -300.0;
         const double sz = pick(rng, 2) ? 300.0 : -300.0;
         Vector3 p;
@@ -228,7 +228,7 @@ void inCorners(Rng& rng, int) {
 // Ten balls, each touching one placed before it: at rest, drifting together, or struck.
 void clusters(Rng& rng, int) {
     addBall(randomInside(rng), Vector3(0, 0, 0));
-    for (int tries = 0; ballCount < maxBalls && tries < 5000; ++tries) {
+    for (int tries = 0; ballCount < builtInBallCount && tries < 5000; ++tries) {
         const Vector3 p = ballPositions[pick(rng, ballCount)] + randomDirection(rng) * 40.0;
         if (freeSpot(p)) {
             addBall(p, Vector3(0, 0, 0));
@@ -246,7 +246,7 @@ void clusters(Rng& rng, int) {
 
 // Anywhere, at up to 60 a component.
 void fast(Rng& rng, int) {
-    const int count = 1 + pick(rng, maxBalls);
+    const int count = 1 + pick(rng, builtInBallCount);
     while (ballCount < count) {
         addBall(randomInside(rng), randomVector(rng, 60.0));
     }

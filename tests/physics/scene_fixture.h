@@ -8,12 +8,11 @@
 #include "physics/simulation.h"
 
 inline int soundCalls = 0;
-inline const char* lastSoundFile = nullptr;
+inline double lastClosingSpeed = 0.0;
 
-inline bool countSound(const char* fileName) {
+inline void countSound(double closingSpeed) {
     ++soundCalls;
-    lastSoundFile = fileName;
-    return true;
+    lastClosingSpeed = closingSpeed;
 }
 
 class SceneTest : public ::testing::Test {
@@ -30,12 +29,12 @@ class SceneTest : public ::testing::Test {
         followBall = 0;
         lastStepPasses = 0;
         soundCalls = 0;
-        lastSoundFile = nullptr;
-        savedPlayer_ = collisionSoundPlayer;
-        collisionSoundPlayer = &countSound;
+        lastClosingSpeed = 0.0;
+        savedPlayer_ = contactSound;
+        contactSound = &countSound;
     }
 
-    void TearDown() override { collisionSoundPlayer = savedPlayer_; }
+    void TearDown() override { contactSound = savedPlayer_; }
 
     /// Places ball k so that its velocity is v once the step has added its gravity.
     static void placeBall(int k, const Vector3& position, const Vector3& v) {
@@ -52,7 +51,7 @@ class SceneTest : public ::testing::Test {
     }
 
   private:
-    bool (*savedPlayer_)(const char*) = nullptr;
+    void (*savedPlayer_)(double) = nullptr;
 };
 
 #define EXPECT_VECTOR_NEAR(actual, ex, ey, ez, tolerance)                                          \

@@ -17,8 +17,8 @@ inline constexpr double overlapLimit = 0.5;
 inline constexpr double largestUncappedStep = 10.0;
 
 struct SceneWatch {
-    bool ballHeld[maxBalls] = {};
-    bool pairHeld[maxBalls][maxBalls] = {};
+    bool ballHeld[builtInBallCount] = {};
+    bool pairHeld[builtInBallCount][builtInBallCount] = {};
     bool overlapChecked = false;
     bool capChecked = false;
     /// Furthest any held centre got beyond a plane or into a pillar, in scene units (0 if never).

@@ -33,7 +33,7 @@ Vector3 randomVector(std::mt19937_64& rng, double size) {
 // overlapping or coinciding, at rest, crawling, with equal velocities.
 void makeRandomScene(std::mt19937_64& rng) {
     setUpSceneValues();
-    ballCount = 1 + pick(rng, maxBalls);
+    ballCount = 1 + pick(rng, builtInBallCount);
     const double steps[] = {0.6, 0.6, 0.1, 1e-8, 2.5, -0.4};
     timeStep = steps[pick(rng, 6)];
     for (int k = 0; k < ballCount; ++k) {

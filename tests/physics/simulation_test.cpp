@@ -45,7 +45,7 @@ TEST_F(SimulationTest, TwoBallsExchangeTheirVelocities) {
     EXPECT_VECTOR_NEAR(ballPositions[0], -50.8, 100, 200, 1e-9);
     EXPECT_VECTOR_NEAR(ballPositions[1], 50.8, 100, 200, 1e-9);
     EXPECT_EQ(soundCalls, 1);
-    EXPECT_STREQ(lastSoundFile, "Explode.wav");
+    EXPECT_DOUBLE_EQ(lastClosingSpeed, 200.0) << "head on at 100 each";
     EXPECT_EQ(lastStepPasses, 2);
 }
 
@@ -162,8 +162,8 @@ class TinyStepTest : public SceneTest, public ::testing::WithParamInterface<Tiny
 
 TEST_P(TinyStepTest, NothingMovesButTheSceneTurnsAndGravityActs) {
     timeStep = GetParam().step;
-    Vector3 before[maxBalls];
-    Vector3 velocity[maxBalls];
+    Vector3 before[builtInBallCount];
+    Vector3 velocity[builtInBallCount];
     for (int k = 0; k < ballCount; ++k) {
         before[k] = ballPositions[k];
         velocity[k] = ballVelocities[k] + gravity * timeStep;
@@ -237,8 +237,8 @@ TEST_F(SimulationTest, SpawnBurstTakesTheFirstFreeSlot) {
 }
 
 TEST_F(SimulationTest, FirstCallOfTheInitialSceneHasNoEvent) {
-    Vector3 start[maxBalls];
-    Vector3 expected[maxBalls];
+    Vector3 start[builtInBallCount];
+    Vector3 expected[builtInBallCount];
     for (int k = 0; k < ballCount; ++k) {
         start[k] = ballPositions[k];
         expected[k] = ballPositions[k] + (ballVelocities[k] + gravity * timeStep) * timeStep;
