@@ -1,10 +1,7 @@
 #include "app/png_file.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
 bool encodePng(const std::uint8_t* rgb, int width, int height, bool bottomUp,
@@ -34,31 +31,4 @@ bool encodePng(const std::uint8_t* rgb, int width, int height, bool bottomUp,
     }
     png.resize(size);
     return true;
-}
-
-int writeNewFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (file < 0) {
-        return errno;
-    }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = write(file, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            const int failure = n < 0 ? errno : EIO;
-            close(file);
-            unlink(path.c_str());
-            return failure;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (close(file) != 0) {
-        const int failure = errno;
-        unlink(path.c_str());
-        return failure;
-    }
-    return 0;
 }

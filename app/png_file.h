@@ -10,8 +10,3 @@
 /// Returns false with libpng's reason in error.
 bool encodePng(const std::uint8_t* rgb, int width, int height, bool bottomUp,
                std::vector<std::uint8_t>& png, std::string& error);
-
-/// Creates path, which must not exist (O_EXCL), and writes bytes into it. Returns 0, or the
-/// errno of the failure (EEXIST when the name is taken); a file it created and could not fill
-/// is removed again.
-int writeNewFile(const std::string& path, const std::vector<std::uint8_t>& bytes);

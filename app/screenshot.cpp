@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/png_file.h"
+#include "files/regular_file.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ bool saveFrameAs(const std::string& path, std::string& error) {
     if (!encodeFrame(png, error)) {
         return false;
     }
-    const int failure = writeNewFile(path, png);
+    const int failure = writeNewFile(path.c_str(), png.data(), png.size());
     if (failure != 0) {
         error = std::strerror(failure);
         return false;
@@ -88,7 +89,7 @@ bool saveFrameInFolder(const std::string& folder, const std::tm& now, std::strin
     }
     for (int suffix = 1; suffix <= maxSuffix; ++suffix) {
         path = folder + "/" + screenshotName(now, suffix);
-        const int failure = writeNewFile(path, png);
+        const int failure = writeNewFile(path.c_str(), png.data(), png.size());
         if (failure == 0) {
             return true;
         }

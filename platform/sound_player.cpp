@@ -26,7 +26,6 @@ SoundStatus soundStatus(const char*) {
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +47,8 @@ SoundStatus soundStatus(const char*) {
 #ifdef __linux__
 #include <dlfcn.h>
 #endif
+
+#include "files/regular_file.h"
 
 namespace {
 
@@ -177,23 +178,21 @@ std::string openDevice() {
     return {};
 }
 
-// Reads a regular file whole, without ever blocking: the kind is checked before opening (open()
-// waits for a writer on a FIFO) and again on the descriptor, in case the file was swapped.
-std::string readRegularFile(const std::string& name, std::vector<Uint8>& bytes) {
-    struct stat info {};
-    if (stat(name.c_str(), &info) != 0) {
-        return "cannot open " + name + ": " + std::strerror(errno);
-    }
-    if (!S_ISREG(info.st_mode)) {
+// Reads a sound file whole, without ever blocking, in pieces so that exit need not wait for it.
+std::string readSoundFile(const std::string& name, std::vector<Uint8>& bytes) {
+    FileProblem opened = FileProblem::None;
+    int error = 0;
+    const int file = openRegularFile(name.c_str(), opened, error);
+    if (opened == FileProblem::NotRegular) {
         return name + " is not a regular file";
     }
-    const int file = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (file < 0) {
-        return "cannot open " + name + ": " + std::strerror(errno);
+        return "cannot open " + name + ": " + std::strerror(error);
     }
     std::string problem;
-    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) {
-        problem = name + " is not a regular file";
+    struct stat info {};
+    if (fstat(file, &info) != 0) {
+        problem = "cannot open " + name + ": " + std::strerror(errno);
     } else if (info.st_size == 0) {
         problem = name + " is empty";
     } else if (static_cast<std::size_t>(info.st_size) > maxFileBytes) {
@@ -225,7 +224,7 @@ std::string readRegularFile(const std::string& name, std::vector<Uint8>& bytes) 
 // On the loader thread, with the device open. Sets chunk, or returns the problem.
 std::string loadSound(const std::string& name, Mix_Chunk*& chunk) {
     std::vector<Uint8> bytes;
-    std::string problem = readRegularFile(name, bytes);
+    std::string problem = readSoundFile(name, bytes);
     if (!problem.empty() || shared().stopping) {
         return problem;
     }

@@ -1,7 +1,7 @@
 #include "render/bmp.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "files/regular_file.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -27,23 +27,17 @@ int refuseShortData(RgbImage& image, const char* fileName) {
     return 0;
 }
 
-// Opens a regular file for reading, never blocking: the kind is checked before opening (open()
-// waits for a writer on a FIFO) and again on the descriptor, in case the file was swapped.
-// Prints why and returns null when it cannot.
-FILE* openRegularFile(const char* fileName) {
-    struct stat info {};
-    if (stat(fileName, &info) == 0 && !S_ISREG(info.st_mode)) {
+// Opens an image for reading, never blocking; prints why and returns null when it cannot.
+FILE* openImageFile(const char* fileName) {
+    FileProblem problem = FileProblem::None;
+    int error = 0;
+    const int descriptor = openRegularFile(fileName, problem, error);
+    if (problem == FileProblem::NotRegular) {
         std::printf("Not a regular file : %s\n", fileName);
         return nullptr;
     }
-    const int descriptor = open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
         std::printf("File Not Found : %s\n", fileName);
-        return nullptr;
-    }
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(descriptor);
-        std::printf("Not a regular file : %s\n", fileName);
         return nullptr;
     }
     FILE* file = fdopen(descriptor, "rb");
@@ -143,7 +137,7 @@ void reportUnsupportedSize(const char* fileName, uint32_t width, uint32_t height
 }
 
 int readBmp(const char* fileName, RgbImage& image) {
-    FILE* file = openRegularFile(fileName);
+    FILE* file = openImageFile(fileName);
     if (file == nullptr) {
         image.pixels = nullptr;
         return 0;

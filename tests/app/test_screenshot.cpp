@@ -86,21 +86,6 @@ TEST(Png, EncodesRowsInEitherOrder) {
     EXPECT_EQ(error, "the picture is empty");
 }
 
-TEST(NewFile, NeverOverwrites) {
-    TemporaryFolder folder;
-    const std::string path = folder.path + "/shot.png";
-    EXPECT_EQ(writeNewFile(path, {1, 2, 3}), 0);
-    EXPECT_EQ(readFile(path), (Bytes{1, 2, 3}));
-    EXPECT_EQ(writeNewFile(path, {9}), EEXIST);
-    EXPECT_EQ(readFile(path), (Bytes{1, 2, 3}));
-    // A dangling link is not followed into a file of someone else's choosing.
-    const std::string link = folder.path + "/link.png";
-    ASSERT_EQ(symlink((folder.path + "/elsewhere.png").c_str(), link.c_str()), 0);
-    EXPECT_EQ(writeNewFile(link, {9}), EEXIST);
-    EXPECT_FALSE(std::filesystem::exists(folder.path + "/elsewhere.png"));
-    EXPECT_EQ(writeNewFile(folder.path + "/none/shot.png", {9}), ENOENT);
-}
-
 TEST(ScreenshotPlace, PicturesWhenItIsAFolder) {
     TemporaryFolder withPictures;
     std::filesystem::create_directory(withPictures.path + "/Pictures");
