@@ -12,6 +12,8 @@ void (*contactSound)(double closingSpeed) = nullptr;
 PhysicsEngine physicsEngine = PhysicsEngine::Classic;
 int lastStepPasses = 0;
 int lastStepContacts = 0;
+int lastStepSurfaceHits = 0;
+long long lastStepEvents = 0;
 
 namespace {
 
@@ -211,6 +213,7 @@ void advanceClassic() {
 
     int passes = 0;
     int contacts = 0;
+    int surfaceHits = 0;
     while (remaining > zeroTolerance) {
         ++passes;
         if (passes == maxStepPasses) {
@@ -243,7 +246,10 @@ void advanceClassic() {
         }
         remaining -= surface.time;
         answerSurface(surface);
+        ++surfaceHits;
     }
     lastStepPasses = passes;
     lastStepContacts = contacts;
+    lastStepSurfaceHits = surfaceHits;
+    lastStepEvents = contacts + surfaceHits;
 }

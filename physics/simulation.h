@@ -23,6 +23,12 @@ extern int lastStepPasses;
 /// Ball-pair contacts answered in the last advanceSimulation call.
 extern int lastStepContacts;
 
+/// Surface hits (planes and pillars) answered in the last advanceSimulation call.
+extern int lastStepSurfaceHits;
+
+/// Events answered in the last advanceSimulation call: contacts and surface hits.
+extern long long lastStepEvents;
+
 /// Fills the first free burst slot (alpha <= 0, index order) with alpha 1, scale 1 at position;
 /// does nothing when all are in use.
 void spawnBurst(const Vector3& position);

@@ -27,6 +27,9 @@ TEST_F(SimulationTest, LoneBallBouncesOffTheFloor) {
     EXPECT_VECTOR_NEAR(ballVelocities[0], 0, 100, 0, 1e-9);
     EXPECT_VECTOR_NEAR(ballPositions[0], -100, -290, 150, 1e-9);
     EXPECT_EQ(lastStepPasses, 2);
+    EXPECT_EQ(lastStepSurfaceHits, 1);
+    EXPECT_EQ(lastStepContacts, 0);
+    EXPECT_EQ(lastStepEvents, 1);
     EXPECT_EQ(soundCalls, 0);
 }
 
@@ -47,6 +50,8 @@ TEST_F(SimulationTest, TwoBallsExchangeTheirVelocities) {
     EXPECT_EQ(soundCalls, 1);
     EXPECT_DOUBLE_EQ(lastClosingSpeed, 200.0) << "head on at 100 each";
     EXPECT_EQ(lastStepPasses, 2);
+    EXPECT_EQ(lastStepContacts, 1);
+    EXPECT_EQ(lastStepEvents, 1);
 }
 
 TEST_F(SimulationTest, NoSoundWhenSwitchedOff) {
