@@ -16,8 +16,9 @@
 
 namespace {
 
-constexpr const char* optionList = "--time-step=X --balls=N --seed=S --engine=NAME --mute "
-                                   "--follow --fullscreen --paused --overlay --frames=N "
+constexpr const char* optionList = "--time-step=X --balls=N --seed=S --engine=NAME --scene=FILE "
+                                   "--save-scene=FILE --simulate=STEPS --mute --follow "
+                                   "--fullscreen --paused --overlay --frames=N "
                                    "--screenshot=FILE --help --version";
 
 // The toolkit's options that take the next argument as their value, and those that take none.
@@ -45,6 +46,25 @@ struct Parser {
     CommandLine result;
     bool help = false;
     bool version = false;
+    // The first argument of each kind that a combination may rule out, as written.
+    std::string ballsArgument;
+    std::string windowArgument;
+
+    void noteWindowOption(std::string_view argument) {
+        if (windowArgument.empty()) {
+            windowArgument = std::string(argument);
+        }
+    }
+
+    void fileName(std::string_view name, std::string_view value, bool hasValue, const char* what,
+                  std::string& target) {
+        if (!hasValue || value.empty()) {
+            fail(std::string(name) + " needs a value: the name of " + what + " (" +
+                 std::string(name) + "=FILE)");
+        } else {
+            target = std::string(value);
+        }
+    }
 
     void fail(std::string message) {
         if (result.action != CommandLineAction::Error) {
@@ -91,12 +111,23 @@ struct Parser {
             flag = &options.overlay;
         }
         if (flag != nullptr) {
+            if (flag != &help && flag != &version && flag != &options.mute) {
+                noteWindowOption(name);
+            }
             if (hasValue) {
                 fail(std::string(name) + " takes no value (" + std::string(name) + ")");
             } else {
                 *flag = true;
             }
             return;
+        }
+
+        if (name == "--balls" || name == "--seed") {
+            if (ballsArgument.empty()) {
+                ballsArgument = std::string(argument);
+            }
+        } else if (name == "--frames" || name == "--screenshot") {
+            noteWindowOption(argument);
         }
 
         if (name == "--balls") {
@@ -139,12 +170,15 @@ struct Parser {
                 options.timeStep = step;
             }
         } else if (name == "--screenshot") {
-            if (!hasValue || value.empty()) {
-                fail("--screenshot needs a value: the name of a new PNG file "
-                     "(--screenshot=FILE)");
-            } else {
-                options.screenshot = std::string(value);
-            }
+            fileName(name, value, hasValue, "a new PNG file", options.screenshot);
+        } else if (name == "--scene") {
+            fileName(name, value, hasValue, "a scene file", options.scene);
+        } else if (name == "--save-scene") {
+            fileName(name, value, hasValue, "a new scene file", options.saveScene);
+        } else if (name == "--simulate") {
+            long steps = 0;
+            wholeNumber(name, value, hasValue, 0, maxSimulateOption, steps);
+            options.simulate = steps;
         } else {
             fail("unknown option '" + std::string(argument) + "' (options: " + optionList + ")");
         }
@@ -167,6 +201,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         } else if (argument.starts_with("--")) {
             parser.option(argument);
         } else if (listed(toolkitWithValue, argument)) {
+            parser.noteWindowOption(argument);
             if (i + 1 >= argc) {
                 parser.fail(std::string(argument) + " needs a value (" + std::string(argument) +
                             (argument == "-display" ? " NAME)" : " WIDTHxHEIGHT+X+Y)"));
@@ -174,6 +209,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             ++i; // the toolkit's value, whatever it looks like
         } else if (listed(toolkitFlags, argument)) {
             // The toolkit's own.
+            parser.noteWindowOption(argument);
             iconic = iconic || argument == "-iconic";
         } else if (argument.starts_with("-")) {
             parser.fail("unknown option '" + std::string(argument) + "' (options: " + optionList +
@@ -185,27 +221,40 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     }
 
     CommandLine result = std::move(parser.result);
+    const Options& options = result.options;
+    std::string combination;
+    if (options.simulate && !parser.windowArgument.empty()) {
+        combination = "--simulate=" + std::to_string(*options.simulate) +
+                      " runs without a window: it takes no " + parser.windowArgument;
+    } else if (!options.screenshot.empty() && options.frames == 0) {
+        combination = "--screenshot=" + options.screenshot +
+                      " needs --frames=N: the screenshot is of the last of N frames";
+    } else if (!options.scene.empty() && !parser.ballsArgument.empty()) {
+        combination =
+            "--scene=" + options.scene + " chooses the balls: it takes no " + parser.ballsArgument;
+    } else if (!options.saveScene.empty() && options.frames == 0 && !options.simulate) {
+        combination = "--save-scene=" + options.saveScene +
+                      " needs --frames=N or --simulate=STEPS: the balls are saved at the end "
+                      "of the run";
+    } else if (!options.saveScene.empty() && options.saveScene == options.screenshot) {
+        combination = "--save-scene=" + options.saveScene + " names the screenshot's file";
+    } else if (options.engine == PhysicsEngine::Classic && options.balls > builtInBallCount) {
+        combination = "--engine=classic takes at most " + std::to_string(builtInBallCount) +
+                      " balls, not " + std::to_string(options.balls) +
+                      " (--engine=exact takes up to " + std::to_string(maxBallsOption) + ")";
+    } else if (options.frames > 0 && iconic) {
+        // An iconic window is never drawn, so the run would never end.
+        combination = "--frames=" + std::to_string(options.frames) +
+                      " needs the window shown: it cannot start with -iconic";
+    }
+
     if (parser.help) {
         result.action = CommandLineAction::Help;
     } else if (parser.version) {
         result.action = CommandLineAction::Version;
-    } else if (result.action == CommandLineAction::Run && !result.options.screenshot.empty() &&
-               result.options.frames == 0) {
+    } else if (result.action == CommandLineAction::Run && !combination.empty()) {
         result.action = CommandLineAction::Error;
-        result.error = "--screenshot=" + result.options.screenshot +
-                       " needs --frames=N: the screenshot is of the last of N frames";
-    } else if (result.action == CommandLineAction::Run &&
-               result.options.engine == PhysicsEngine::Classic &&
-               result.options.balls > builtInBallCount) {
-        result.action = CommandLineAction::Error;
-        result.error = "--engine=classic takes at most " + std::to_string(builtInBallCount) +
-                       " balls, not " + std::to_string(result.options.balls) +
-                       " (--engine=exact takes up to " + std::to_string(maxBallsOption) + ")";
-    } else if (result.action == CommandLineAction::Run && result.options.frames > 0 && iconic) {
-        // An iconic window is never drawn, so the run would never end.
-        result.action = CommandLineAction::Error;
-        result.error = "--frames=" + std::to_string(result.options.frames) +
-                       " needs the window shown: it cannot start with -iconic";
+        result.error = std::move(combination);
     }
     return result;
 }
@@ -218,12 +267,18 @@ const char* usageText() {
             "\n"
             "Options:\n"
             "  --time-step=X      simulated time per step, 0 to 10 (default 0.6)\n"
-            "  --balls=N          1 to 100000 balls (default 10): up to 10, the first N of the\n"
-            "                     ten; above, the ten and balls stacked above them\n"
+            "  --balls=N          1 to 100000 balls (default 10): up to 10, the first N of\n"
+            "                     the ten; above, the ten and balls stacked above them\n"
             "  --seed=S           the stacked balls' places and velocities, 0 to\n"
             "                     18446744073709551615 (default 1)\n"
-            "  --engine=NAME      classic (at most 10 balls) or exact (default: classic up to\n"
-            "                     10 balls, exact above)\n"
+            "  --engine=NAME      classic (at most 10 balls) or exact (default: classic for\n"
+            "                     up to 10 of the ten, exact for more and for --scene)\n"
+            "  --scene=FILE       the balls from FILE instead of --balls and --seed: text,\n"
+            "                     one ball a line, x y z vx vy vz; '#' starts a comment\n"
+            "  --save-scene=FILE  with --frames or --simulate, save the balls at the end of\n"
+            "                     the run in FILE, which must not exist yet\n"
+            "  --simulate=STEPS   take STEPS steps (0 to 1000000000) without a window or\n"
+            "                     sound, print steps, balls, events and their pace, and end\n"
             "  --mute             start with the sound off\n"
             "  --follow           start with the camera following the red ball\n"
             "  --fullscreen       start in full screen\n"
@@ -257,23 +312,46 @@ PhysicsEngine chosenEngine(const Options& options) {
     if (options.engine) {
         return *options.engine;
     }
-    return options.balls <= builtInBallCount ? PhysicsEngine::Classic : PhysicsEngine::Exact;
+    return options.scene.empty() && options.balls <= builtInBallCount ? PhysicsEngine::Classic
+                                                                      : PhysicsEngine::Exact;
+}
+
+std::string checkSceneEngine(const Options& options, int sceneBalls) {
+    if (chosenEngine(options) != PhysicsEngine::Classic || sceneBalls <= builtInBallCount) {
+        return "";
+    }
+    return "--engine=classic takes at most " + std::to_string(builtInBallCount) +
+           " balls, not the " + std::to_string(sceneBalls) + " of --scene=" + options.scene +
+           " (--engine=exact takes up to " + std::to_string(maxBallsOption) + ")";
 }
 
 const char* versionText() {
     return SPHERARIUM_VERSION;
 }
 
-std::string checkScreenshotTarget(const std::string& file) {
+namespace {
+
+// A file the run will create: it must not exist yet, and its folder must.
+std::string checkNewFileTarget(const char* option, const std::string& file) {
     struct stat status {};
     if (lstat(file.c_str(), &status) == 0) {
-        return "--screenshot=" + file + ": the file exists and is never overwritten";
+        return std::string(option) + "=" + file + ": the file exists and is never overwritten";
     }
     const std::size_t slash = file.find_last_of('/');
     const std::string folder =
         slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
     if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-        return "--screenshot=" + file + ": there is no folder " + folder;
+        return std::string(option) + "=" + file + ": there is no folder " + folder;
     }
     return "";
+}
+
+} // namespace
+
+std::string checkScreenshotTarget(const std::string& file) {
+    return checkNewFileTarget("--screenshot", file);
+}
+
+std::string checkSaveSceneTarget(const std::string& file) {
+    return checkNewFileTarget("--save-scene", file);
 }

@@ -21,6 +21,9 @@ struct Options {
     bool overlay = false;
     long frames = 0; // 0: run until the user quits
     std::string screenshot;
+    std::string scene;            // --scene: the balls' file; empty for the built-in or generated
+    std::string saveScene;        // --save-scene: where the balls go at the end of the run
+    std::optional<long> simulate; // --simulate: steps to take without a window
 };
 
 enum class CommandLineAction { Run, Help, Version, Error };
@@ -35,15 +38,24 @@ inline constexpr double minTimeStepOption = 0.0;
 inline constexpr double maxTimeStepOption = 10.0;
 inline constexpr long maxFramesOption = 100000000;
 inline constexpr long maxBallsOption = 100000;
+inline constexpr long maxSimulateOption = 1000000000;
 
 /// The engine a run takes: the one chosen, else classic for the built-in scene of at most 10
-/// balls and exact for anything larger.
+/// balls and exact for anything larger or loaded from a file.
 PhysicsEngine chosenEngine(const Options& options);
+
+/// Once --scene's file is read: the error line when the chosen engine cannot take its
+/// sceneBalls balls (classic takes at most 10), else an empty string.
+std::string checkSceneEngine(const Options& options, int sceneBalls);
 
 /// Reads argv[1..argc-1]. The toolkit's own options (-display NAME, -geometry WIDTHxHEIGHT+X+Y,
 /// -direct, -indirect, -iconic, -gldebug, -sync) are left to it. --help and --version win over
-/// everything else on the line; the first bad argument is the error. --frames with -iconic is an
-/// error: an iconic window draws no frame.
+/// everything else on the line; the first bad argument is the error. Then the combinations:
+/// --simulate with an option that needs a window (--frames, --screenshot, --fullscreen, --paused,
+/// --overlay, --follow or one of the toolkit's), --screenshot without --frames, --scene with
+/// --balls or --seed (the file chooses the balls), --save-scene without --frames or --simulate,
+/// --save-scene and --screenshot naming one file, classic with more than 10 balls, and --frames
+/// with -iconic (an iconic window draws no frame).
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 /// The --help text: usage, every option with its range, the toolkit's options and the keys.
@@ -55,3 +67,6 @@ const char* versionText();
 /// Checks before anything starts that FILE for --screenshot does not exist yet and that its
 /// folder does; returns the error line, or an empty string when FILE can be made.
 std::string checkScreenshotTarget(const std::string& file);
+
+/// The same for --save-scene's FILE.
+std::string checkSaveSceneTarget(const std::string& file);

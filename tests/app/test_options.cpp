@@ -30,6 +30,9 @@ TEST(CommandLine, AcceptedValues) {
              EXPECT_FALSE(o.mute || o.follow || o.fullScreen || o.paused || o.overlay);
              EXPECT_EQ(o.frames, 0);
              EXPECT_EQ(o.screenshot, "");
+             EXPECT_EQ(o.scene, "");
+             EXPECT_EQ(o.saveScene, "");
+             EXPECT_FALSE(o.simulate);
          }},
         {{"--time-step=0.6"}, [](const Options& o) { EXPECT_EQ(*o.timeStep, 0.6); }},
         {{"--time-step=0"}, [](const Options& o) { EXPECT_EQ(*o.timeStep, 0.0); }},
@@ -67,6 +70,33 @@ TEST(CommandLine, AcceptedValues) {
              EXPECT_EQ(o.frames, 5);
              EXPECT_EQ(o.screenshot, "a b.png");
          }},
+        // A scene file runs on the exact engine unless classic is chosen; whether classic can
+        // take it is known once the file is read.
+        {{"--scene=my scene.txt"},
+         [](const Options& o) {
+             EXPECT_EQ(o.scene, "my scene.txt");
+             EXPECT_EQ(chosenEngine(o), PhysicsEngine::Exact);
+         }},
+        {{"--scene=s", "--engine=classic"},
+         [](const Options& o) { EXPECT_EQ(chosenEngine(o), PhysicsEngine::Classic); }},
+        {{"--simulate=0"}, [](const Options& o) { EXPECT_EQ(*o.simulate, 0); }},
+        {{"--simulate=1000000000"}, [](const Options& o) { EXPECT_EQ(*o.simulate, 1000000000); }},
+        {{"--simulate=7", "--scene=in", "--save-scene=out", "--time-step=2", "--engine=classic",
+          "--mute"},
+         [](const Options& o) {
+             EXPECT_EQ(*o.simulate, 7);
+             EXPECT_EQ(o.scene, "in");
+             EXPECT_EQ(o.saveScene, "out");
+             EXPECT_EQ(*o.timeStep, 2.0);
+             EXPECT_EQ(chosenEngine(o), PhysicsEngine::Classic);
+         }},
+        {{"--simulate=3", "--balls=500", "--seed=9"},
+         [](const Options& o) {
+             EXPECT_EQ(o.balls, 500);
+             EXPECT_EQ(o.seed, 9u);
+         }},
+        {{"--frames=3", "--save-scene=out", "--screenshot=shot.png"},
+         [](const Options& o) { EXPECT_EQ(o.saveScene, "out"); }},
         // The toolkit's options, with their values, are the toolkit's business.
         {{"-display", ":7", "-geometry", "300x200+5+5", "-iconic", "-direct", "-indirect", "-sync",
           "-gldebug", "--balls=2"},
@@ -134,12 +164,44 @@ TEST(CommandLine, RejectedValuesNameTheOptionAndTheAcceptedValues) {
          "--screenshot=x.png needs --frames=N: the screenshot is of the last of N frames"},
         {{"--ball=3"},
          "unknown option '--ball=3' (options: --time-step=X --balls=N --seed=S "
-         "--engine=NAME --mute --follow --fullscreen --paused --overlay --frames=N "
-         "--screenshot=FILE --help --version)"},
+         "--engine=NAME --scene=FILE --save-scene=FILE --simulate=STEPS --mute --follow "
+         "--fullscreen --paused --overlay --frames=N --screenshot=FILE --help --version)"},
         {{"-h"},
          "unknown option '-h' (options: --time-step=X --balls=N --seed=S --engine=NAME "
-         "--mute --follow --fullscreen --paused --overlay --frames=N --screenshot=FILE "
-         "--help --version)"},
+         "--scene=FILE --save-scene=FILE --simulate=STEPS --mute --follow --fullscreen "
+         "--paused --overlay --frames=N --screenshot=FILE --help --version)"},
+        {{"--scene"}, "--scene needs a value: the name of a scene file (--scene=FILE)"},
+        {{"--save-scene="},
+         "--save-scene needs a value: the name of a new scene file (--save-scene=FILE)"},
+        {{"--simulate"},
+         "--simulate needs a value: a whole number from 0 to 1000000000 (--simulate=N)"},
+        {{"--simulate=-1"},
+         "--simulate=-1: expected a whole number from 0 to 1000000000 (--simulate=N)"},
+        {{"--simulate=1000000001"},
+         "--simulate=1000000001: expected a whole number from 0 to 1000000000 (--simulate=N)"},
+        // A headless run takes nothing that needs a window: the first such option is named.
+        {{"--simulate=10", "--frames=5"},
+         "--simulate=10 runs without a window: it takes no --frames=5"},
+        {{"--fullscreen", "--screenshot=a.png", "--simulate=10"},
+         "--simulate=10 runs without a window: it takes no --fullscreen"},
+        {{"--simulate=10", "--screenshot=a.png"},
+         "--simulate=10 runs without a window: it takes no --screenshot=a.png"},
+        {{"--simulate=1", "--paused"}, "--simulate=1 runs without a window: it takes no --paused"},
+        {{"--simulate=1", "--overlay"},
+         "--simulate=1 runs without a window: it takes no --overlay"},
+        {{"--simulate=1", "--follow"}, "--simulate=1 runs without a window: it takes no --follow"},
+        {{"--simulate=1", "-geometry", "10x10+0+0"},
+         "--simulate=1 runs without a window: it takes no -geometry"},
+        {{"-iconic", "--simulate=1"}, "--simulate=1 runs without a window: it takes no -iconic"},
+        // The file chooses the balls.
+        {{"--scene=s.txt", "--balls=20"},
+         "--scene=s.txt chooses the balls: it takes no --balls=20"},
+        {{"--seed=4", "--scene=s.txt"}, "--scene=s.txt chooses the balls: it takes no --seed=4"},
+        {{"--save-scene=out.txt"},
+         "--save-scene=out.txt needs --frames=N or --simulate=STEPS: the balls are saved at the "
+         "end of the run"},
+        {{"--frames=2", "--screenshot=same", "--save-scene=same"},
+         "--save-scene=same names the screenshot's file"},
         {{"balls"}, "unexpected argument 'balls' (the program takes options only)"},
         {{"--", "--mute"}, "unexpected argument '--mute' (the program takes options only)"},
         {{"-display"}, "-display needs a value (-display NAME)"},
@@ -167,12 +229,24 @@ TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
     const std::string usage = usageText();
     for (const char* option : {"--time-step=X", "--balls=N", "--seed=S", "--engine=NAME", "--mute",
                                "--follow", "--fullscreen", "--paused", "--overlay", "--frames=N",
-                               "--screenshot=FILE", "--help", "--version", "F11", "F12"}) {
+                               "--screenshot=FILE", "--scene=FILE", "--save-scene=FILE",
+                               "--simulate=STEPS", "--help", "--version", "F11", "F12"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
 
-TEST(CommandLine, ScreenshotTargetMustBeNewInAnExistingFolder) {
+TEST(CommandLine, ClassicTakesAScenesBallsUpToTen) {
+    Options scene;
+    scene.scene = "s.txt";
+    EXPECT_EQ(checkSceneEngine(scene, 100000), "");
+    scene.engine = PhysicsEngine::Classic;
+    EXPECT_EQ(checkSceneEngine(scene, 10), "");
+    EXPECT_EQ(checkSceneEngine(scene, 11),
+              "--engine=classic takes at most 10 balls, not the 11 of --scene=s.txt "
+              "(--engine=exact takes up to 100000)");
+}
+
+TEST(CommandLine, NewFileTargetsMustBeNewInAnExistingFolder) {
     char pattern[] = "/tmp/spherarium-options-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string folder = pattern;
@@ -188,6 +262,16 @@ TEST(CommandLine, ScreenshotTargetMustBeNewInAnExistingFolder) {
               "--screenshot=" + folder + "/none/new.png: there is no folder " + folder + "/none");
     EXPECT_EQ(checkScreenshotTarget(taken + "/new.png"),
               "--screenshot=" + taken + "/new.png: there is no folder " + taken);
+    EXPECT_EQ(checkSaveSceneTarget(folder + "/new.txt"), "");
+    EXPECT_EQ(checkSaveSceneTarget(taken),
+              "--save-scene=" + taken + ": the file exists and is never overwritten");
+    EXPECT_EQ(checkSaveSceneTarget(folder + "/none/new.txt"),
+              "--save-scene=" + folder + "/none/new.txt: there is no folder " + folder + "/none");
+    // A dangling link is taken too: creating the file would follow it.
+    const std::string link = folder + "/link.txt";
+    ASSERT_EQ(symlink((folder + "/nowhere").c_str(), link.c_str()), 0);
+    EXPECT_EQ(checkSaveSceneTarget(link),
+              "--save-scene=" + link + ": the file exists and is never overwritten");
     std::filesystem::remove_all(folder);
 }
 
