@@ -31,6 +31,28 @@ void append(char* text, std::size_t size, std::size_t& used, const char* format,
     }
 }
 
+// One figure of the panel on a line of its own: its name in a column, then its value.
+void figure(char* text, std::size_t size, std::size_t& used, const char* name, const char* format,
+            auto... values) {
+    append(text, size, used, "\n%-15s ", name);
+    append(text, size, used, format, values...);
+}
+
+// A count with its thousands grouped: 100,000.
+void groupDigits(char* text, std::size_t size, long long count) {
+    char digits[32];
+    const int length = std::snprintf(digits, sizeof digits, "%lld", count);
+    std::size_t used = 0;
+    for (int k = 0; k < length && used + 1 < size; ++k) {
+        const int left = length - k; // digits from here to the end
+        if (k > 0 && digits[k - 1] != '-' && left % 3 == 0 && used + 2 < size) {
+            text[used++] = ',';
+        }
+        text[used++] = digits[k];
+    }
+    text[used] = '\0';
+}
+
 // The panel's extent in characters and lines, for its background.
 void measure(const char* text, int& columns, int& lines) {
     columns = 0;
@@ -49,9 +71,17 @@ void measure(const char* text, int& columns, int& lines) {
 } // namespace
 
 HelpFigures currentHelpFigures() {
-    return {timeStep,          simulationPaused != 0, soundEnabled != 0,          followBall != 0,
-            fpsLastRate,       simulatedTime,         lastSecondStepMicroseconds, lastStepPasses,
-            lastSecondContacts};
+    return {timeStep,
+            simulationPaused != 0,
+            soundEnabled != 0,
+            followBall != 0,
+            fpsLastRate,
+            simulatedTime,
+            lastSecondStepMicroseconds,
+            lastStepPasses,
+            lastSecondContacts,
+            ballCount,
+            engineName(physicsEngine)};
 }
 
 void formatHelpText(char* text, std::size_t size, const HelpFigures& figures) {
@@ -60,30 +90,34 @@ void formatHelpText(char* text, std::size_t size, const HelpFigures& figures) {
     }
     text[0] = '\0';
     std::size_t used = 0;
-    append(text, size, used, "%s\n", "Spherarium: keys (H hides this)");
+    append(text, size, used, "%s", "Spherarium: keys (H hides this)");
     for (const KeyHelp& key : keyHelp) {
-        append(text, size, used, "%-13s %s\n", key.keys, key.effect);
+        append(text, size, used, "\n%-13s %s", key.keys, key.effect);
     }
-    append(text, size, used, "\n%-15s %.4g\n", "Time step", figures.timeStep);
-    append(text, size, used, "%-15s %s\n", "Scene", figures.paused ? "paused" : "running");
-    append(text, size, used, "%-15s %s\n", "Sound", figures.soundOn ? "on" : "off");
-    append(text, size, used, "%-15s %s\n", "Camera",
-           figures.following ? "following the red ball" : "free");
+    append(text, size, used, "\n");
+    char balls[32];
+    groupDigits(balls, sizeof balls, figures.balls);
+    // One line for both: the panel already fills most of a 480-pixel window.
+    figure(text, size, used, "Balls", "%s (%s engine)", balls, figures.engine);
+    figure(text, size, used, "Time step", "%.4g", figures.timeStep);
+    figure(text, size, used, "Scene", "%s", figures.paused ? "paused" : "running");
+    figure(text, size, used, "Sound", "%s", figures.soundOn ? "on" : "off");
+    figure(text, size, used, "Camera", "%s", figures.following ? "following the red ball" : "free");
     if (figures.frameRate >= 0) {
-        append(text, size, used, "%-15s %lld per second\n", "Frames", figures.frameRate);
+        figure(text, size, used, "Frames", "%lld per second", figures.frameRate);
     } else {
-        append(text, size, used, "%-15s -\n", "Frames");
+        figure(text, size, used, "Frames", "%s", "-");
     }
-    append(text, size, used, "%-15s %.1f\n", "Simulated time", figures.simulatedTime);
+    figure(text, size, used, "Simulated time", "%.1f", figures.simulatedTime);
     if (figures.stepMicroseconds >= 0.0) {
         // 0xB5 is the micro sign in the bitmap font's Latin-1 set.
-        append(text, size, used, "%-15s %.2f \xb5s mean, last second\n", "Step cost",
+        figure(text, size, used, "Step cost", "%.2f \xb5s mean, last second",
                figures.stepMicroseconds);
     } else {
-        append(text, size, used, "%-15s - (no step in the last second)\n", "Step cost");
+        figure(text, size, used, "Step cost", "%s", "- (no step in the last second)");
     }
-    append(text, size, used, "%-15s %d in the last step\n", "Passes", figures.passes);
-    append(text, size, used, "%-15s %lld in the last second", "Contacts", figures.contacts);
+    figure(text, size, used, "Passes", "%d in the last step", figures.passes);
+    figure(text, size, used, "Contacts", "%lld in the last second", figures.contacts);
 }
 
 void drawHelpOverlay() {

@@ -14,6 +14,8 @@ struct HelpFigures {
     double stepMicroseconds; // mean over the last second; below 0: no step in it
     int passes;              // of the last step
     long long contacts;      // over the last second
+    int balls = 0;           // in the scene
+    const char* engine = ""; // the step's name
 };
 
 /// The figures as the program-wide variables hold them now.

@@ -27,7 +27,8 @@
 namespace {
 
 // Pixels that differ between two frames.
-const HelpFigures runningFigures = {0.6, false, true, false, 207, 1234.56, 2.345, 3, 12};
+const HelpFigures runningFigures = {0.6,   false, true, false,  207,    1234.56,
+                                    2.345, 3,     12,   100000, "exact"};
 
 std::string helpText(const HelpFigures& figures) {
     char text[4096];
@@ -43,15 +44,22 @@ TEST(HelpText, ListsEveryKeyAndTheFigures) {
     } cases[] = {
         {"running",
          runningFigures,
-         {"Time step       0.6\n", "Scene           running\n", "Sound           on\n",
-          "Camera          free\n", "Frames          207 per second\n", "Simulated time  1234.6\n",
+         {"\n\nBalls           100,000 (exact engine)\nTime step       0.6\n",
+          "Scene           running\n", "Sound           on\n", "Camera          free\n",
+          "Frames          207 per second\n", "Simulated time  1234.6\n",
           "Step cost       2.35 \xb5s mean, last second\n", "Passes          3 in the last step\n",
           "Contacts        12 in the last second"}},
         {"paused, before any figure",
-         {3e-17, true, false, true, -1, 0.0, -1.0, 0, 0},
-         {"Time step       3e-17\n", "Scene           paused\n", "Sound           off\n",
-          "Camera          following the red ball\n", "Frames          -\n",
-          "Step cost       - (no step in the last second)\n"}},
+         {3e-17, true, false, true, -1, 0.0, -1.0, 0, 0, 1, "classic"},
+         {"Balls           1 (classic engine)\nTime step       3e-17\n", "Scene           paused\n",
+          "Sound           off\n", "Camera          following the red ball\n",
+          "Frames          -\n", "Step cost       - (no step in the last second)\n"}},
+        {"thousands",
+         {0.6, false, true, false, 60, 0.0, 1.0, 1, 0, 1000, "exact"},
+         {"Balls           1,000 (exact engine)\n"}},
+        {"no thousands",
+         {0.6, false, true, false, 60, 0.0, 1.0, 1, 0, 999, "exact"},
+         {"Balls           999 (exact engine)\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,9 +119,9 @@ TEST_F(Overlay, DrawsOnlyInItsPanel) {
         for (int x = 0; x < 640; ++x) {
             const std::size_t i = (std::size_t(y) * 640 + std::size_t(x)) * 3;
             const bool changed = std::memcmp(&without[i], &with[i], 3) != 0;
-            // The panel: from 8 pixels in at the top-left, about 45 characters wide and 25
+            // The panel: from 8 pixels in at the top-left, about 45 characters wide and 27
             // lines of 16 pixels high.
-            const bool inPanel = x >= 8 && x < 460 && y >= 40 && y < 472;
+            const bool inPanel = x >= 8 && x < 460 && y >= 16 && y < 472;
             (inPanel ? changedInPanel : changedOutside) += changed ? 1 : 0;
         }
     }
