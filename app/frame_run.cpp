@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/run_state.h"
+#include "app/scene_files.h"
 #include "app/window.h"
 
 namespace {
@@ -32,5 +33,6 @@ void endFrameRun() {
     formatFrameRunReport(line, sizeof line, framesDrawn, seconds.count(), stepCalls,
                          stepMicroseconds);
     std::puts(line);
-    quitProgram(frameRunFailed != 0 ? 1 : 0);
+    const bool saved = saveSceneAtEnd();
+    quitProgram(frameRunFailed != 0 || !saved ? 1 : 0);
 }

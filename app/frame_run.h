@@ -14,6 +14,7 @@ bool frameRunComplete();
 void formatFrameRunReport(char* line, std::size_t size, long long frames, double seconds,
                           long long steps, double stepMicroseconds);
 
-/// Prints the report for the frames drawn since startFrameRunClock on standard output and ends
-/// the program: status 0, or 1 when its screenshot could not be saved.
+/// Prints the report for the frames drawn since startFrameRunClock on standard output, saves
+/// the balls for --save-scene and ends the program: status 0, or 1 when its screenshot or its
+/// balls could not be saved.
 [[noreturn]] void endFrameRun();

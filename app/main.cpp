@@ -1,4 +1,5 @@
-// Spherarium: ten balls in a room, from start-up to the toolkit's main loop.
+// Spherarium: balls in a room, from start-up to the toolkit's main loop, or to the end of a run
+// without a window.
 #include <GL/freeglut.h>
 
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include "app/options.h"
 #include "app/reset.h"
 #include "app/run_state.h"
+#include "app/scene_files.h"
+#include "app/simulate_run.h"
 #include "app/window.h"
 #include "physics/scene.h"
 #include "physics/scene_generator.h"
@@ -39,13 +42,38 @@ int answerWithoutStarting(const CommandLine& commandLine) {
     case CommandLineAction::Run:
         break;
     }
-    if (!commandLine.options.screenshot.empty()) {
-        const std::string problem = checkScreenshotTarget(commandLine.options.screenshot);
-        if (!problem.empty()) {
+    const Options& options = commandLine.options;
+    const std::string problem =
+        !options.screenshot.empty() ? checkScreenshotTarget(options.screenshot) : "";
+    const std::string saveProblem =
+        !options.saveScene.empty() ? checkSaveSceneTarget(options.saveScene) : "";
+    for (const std::string* line : {&problem, &saveProblem}) {
+        if (!line->empty()) {
             std::fprintf(stderr, "spherarium: %s\nTry 'spherarium --help' for more information.\n",
-                         problem.c_str());
+                         line->c_str());
             return 2;
         }
+    }
+    return -1;
+}
+
+// --scene's file is read before anything starts: a bad one ends the run with status 2 and one
+// line, as a bad option does.
+int loadScene(const Options& options) {
+    if (options.scene.empty()) {
+        return -1;
+    }
+    setUpSceneValues(); // the pillars the centres are checked against
+    std::string error;
+    if (!loadSceneFile(options.scene, error)) {
+        std::fprintf(stderr, "spherarium: %s\n", error.c_str());
+        return 2;
+    }
+    error = checkSceneEngine(options, loadedSceneBalls());
+    if (!error.empty()) {
+        std::fprintf(stderr, "spherarium: %s\nTry 'spherarium --help' for more information.\n",
+                     error.c_str());
+        return 2;
     }
     return -1;
 }
@@ -55,14 +83,23 @@ void playContactSound(double) {
     playSoundAsync(collisionSoundFile);
 }
 
-void applyOptions(const Options& options) {
+// What a run with or without a window shares: the balls, the engine, the step and where the
+// balls are saved at the end.
+void applySceneOptions(const Options& options) {
     ballsChosen = options.balls;
     sceneSeed = options.seed;
-    placeBalls(ballsChosen, sceneSeed);
+    if (!placeLoadedScene()) {
+        placeBalls(ballsChosen, sceneSeed);
+    }
     physicsEngine = chosenEngine(options);
     if (options.timeStep) {
         timeStep = *options.timeStep;
     }
+    saveSceneTarget = options.saveScene.empty() ? nullptr : options.saveScene.c_str();
+}
+
+void applyOptions(const Options& options) {
+    applySceneOptions(options);
     soundEnabled = options.mute ? 0 : soundEnabled;
     followBall = options.follow ? 1 : followBall;
     simulationPaused = options.paused ? 1 : 0;
@@ -75,9 +112,17 @@ void applyOptions(const Options& options) {
 
 int main(int argc, char** argv) {
     static const CommandLine commandLine = parseCommandLine(argc, argv);
-    const int status = answerWithoutStarting(commandLine);
+    int status = answerWithoutStarting(commandLine);
+    if (status < 0) {
+        status = loadScene(commandLine.options);
+    }
     if (status >= 0) {
         return status;
+    }
+    if (commandLine.options.simulate) {
+        // No window, GL, sound or display: only the scene's values and the step.
+        applySceneOptions(commandLine.options);
+        return runSimulation(*commandLine.options.simulate);
     }
 
     setUpScene();

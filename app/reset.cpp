@@ -1,6 +1,7 @@
 #include "app/reset.h"
 
 #include "app/run_state.h"
+#include "app/scene_files.h"
 #include "physics/scene.h"
 #include "physics/scene_generator.h"
 #include "render/frame.h"
@@ -16,7 +17,9 @@ void rememberStartView() {
 }
 
 void resetScene() {
-    placeBalls(ballsChosen, sceneSeed);
+    if (!placeLoadedScene()) {
+        placeBalls(ballsChosen, sceneSeed);
+    }
     for (int k = 0; k < maxBalls; ++k) {
         previousPositions[k] = Vector3();
     }

@@ -46,6 +46,8 @@ inline long long framesWanted = 0;
 inline const char* frameRunScreenshot = nullptr;
 /// Set when the frame run's screenshot could not be saved: the run then ends with status 1.
 inline int frameRunFailed = 0;
+/// --save-scene: where the balls are saved when a --frames or --simulate run ends; null for none.
+inline const char* saveSceneTarget = nullptr;
 
 /// F12: the next finished frame is saved as a PNG.
 inline int screenshotRequested = 0;
