@@ -2,7 +2,8 @@
 # Builds a libFuzzer target with clang (in build-fuzz) and runs it for a bounded time on a copy
 # of its seed corpus, so the committed corpus stays as it is. Crashing inputs are kept in
 # build-fuzz/findings/. Usage: fuzz/run_fuzz.sh [seconds] [target]   (default 60 bmp)
-# Targets: bmp (the BMP reader), scene (the simulation step on decoded scenes).
+# Targets: bmp (the BMP reader), scene (the simulation step on decoded scenes), scene_file (the
+# scene-file reader and writer).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,8 +15,10 @@ case "$target" in
 bmp) options=() ;;
 # Two header bytes and ten ball records of six doubles: nothing longer is read.
 scene) options=(-max_len=482) ;;
+# A few dozen lines: enough for every fault and the grid's neighbouring cells.
+scene_file) options=(-max_len=4096) ;;
 *)
-    echo "run_fuzz.sh: unknown target '$target' (bmp or scene)" >&2
+    echo "run_fuzz.sh: unknown target '$target' (bmp, scene or scene_file)" >&2
     exit 2
     ;;
 esac
@@ -23,6 +26,11 @@ esac
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DSPHERARIUM_FUZZ=ON -DSPHERARIUM_TESTS=OFF -DSPHERARIUM_BENCH=OFF >/dev/null
 cmake --build "$build" -j2 --target "fuzz_$target"
+# The physics knows nothing of sound.
+if ldd "$build/fuzz/fuzz_$target" | grep -i sdl; then
+    echo "run_fuzz.sh: fuzz_$target loads SDL" >&2
+    exit 1
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
