@@ -28,4 +28,11 @@ mkdir -p "$work/caller"
     fail "the launcher's --frames run ended with $?"
 [ -s "$work/caller/last frame.png" ] || fail "the relative screenshot is not in the caller's folder"
 [ ! -e "$prefix/share/spherarium/last frame.png" ] || fail "the screenshot went to the data folder"
+# So do scene files, read and written.
+(cd "$work/caller" && env -u DISPLAY "$prefix/bin/spherarium" --simulate=5 \
+    "--save-scene=first scene.txt" >/dev/null && env -u DISPLAY "$prefix/bin/spherarium" \
+    "--scene=first scene.txt" --simulate=5 --save-scene=second=scene.txt >/dev/null) ||
+    fail "the launcher's --simulate runs ended with $?"
+[ -s "$work/caller/first scene.txt" ] && [ -s "$work/caller/second=scene.txt" ] ||
+    fail "the scene files are not in the caller's folder"
 echo "install: ok"
