@@ -94,7 +94,7 @@ void formatHelpText(char* text, std::size_t size, const HelpFigures& figures) {
     for (const KeyHelp& key : keyHelp) {
         append(text, size, used, "\n%-13s %s", key.keys, key.effect);
     }
-    append(text, size, used, "\n");
+    append(text, size, used, "%s", "\n");
     char balls[32];
     groupDigits(balls, sizeof balls, figures.balls);
     // One line for both: the panel already fills most of a 480-pixel window.
