@@ -4,7 +4,9 @@
 #include <GL/glu.h>
 
 #include "physics/scene.h"
+#include "render/ball_colours.h"
 #include "render/graphics.h"
+#include "render/sphere_impostors.h"
 #include "render/textures.h"
 
 namespace {
@@ -13,18 +15,6 @@ constexpr int marbleSlot = 0;
 constexpr int sparkSlot = 1;
 constexpr int floorSlot = 2;
 constexpr int wallSlot = 3;
-
-struct Colour {
-    GLfloat red, green, blue;
-};
-
-// By ball index, cycling: ball 9 is red like ball 0, and ball i has the colour of ball i - 10.
-constexpr Colour ballColours[] = {
-    {1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 0.0f},  {0.0f, 1.0f, 1.0f},
-    {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.65f, 0.2f, 0.3f}, {1.0f, 0.0f, 1.0f},
-    {0.0f, 0.7f, 0.4f}, {1.0f, 0.0f, 0.0f},
-};
-constexpr int ballColourCount = sizeof(ballColours) / sizeof(ballColours[0]);
 
 struct RoomVertex {
     GLfloat s, t;
@@ -77,10 +67,25 @@ void placeCamera() {
     }
 }
 
+// Above the built-in count, by the shaders when the driver has them: one quad per ball.
+bool drawBallsByShaders() {
+    if (ballCount <= builtInBallCount || !sphereShadersReady(ballCount)) {
+        return false;
+    }
+    GLfloat modelView[16];
+    GLfloat projection[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    drawSphereImpostors(ballPositions, ballCount, modelView, projection);
+    return true;
+}
+
 void drawBalls() {
+    if (drawBallsByShaders()) {
+        return;
+    }
     for (int i = 0; i < ballCount; ++i) {
-        const Colour& colour = ballColours[i % ballColourCount];
-        glColor3f(colour.red, colour.green, colour.blue);
+        glColor3fv(ballColours[i % ballColourCount]);
         glPushMatrix();
         const Vector3& position = ballPositions[i];
         glTranslatef(static_cast<GLfloat>(position.x()), static_cast<GLfloat>(position.y()),

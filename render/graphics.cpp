@@ -3,13 +3,31 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
+#include <cstdio>
+#include <string>
+
 #include "app/frame_rate.h"
+#include "physics/scene.h"
+#include "render/ball_colours.h"
+#include "render/gl_functions.h"
+#include "render/sphere_impostors.h"
 #include "render/textures.h"
 
 GLuint burstListId = 0;
 GLuint ballListId = 0;
 
 namespace {
+
+// Light 0 and the front material, for the fixed-function state and the ball shaders alike.
+constexpr GLfloat lightPosition[] = {0.0f, 400.0f, 0.0f, 1.0f};
+constexpr GLfloat lightAmbient[] = {0.3f, 0.3f, 0.3f, 1.0f};
+constexpr GLfloat modelAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
+constexpr GLfloat specular[] = {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr GLfloat shininess = 100.0f;
+constexpr float ballRadius = 20.0f;
+
+enum class Shaders { Untried, Ready, Failed };
+Shaders shaders = Shaders::Untried;
 
 struct SpriteVertex {
     GLfloat s, t;
@@ -54,11 +72,64 @@ void compileBallList() {
         return;
     }
     glNewList(ballListId, GL_COMPILE);
-    glutSolidSphere(20.0, 20, 20);
+    glutSolidSphere(ballRadius, 20, 20);
     glEndList();
 }
 
+std::string prepareShaders(int count) {
+    const GlVersion version =
+        parseGlVersion(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    if (version.major < 2) {
+        return "the OpenGL driver has no shaders (version 2.0 needed)";
+    }
+    GlFunctions functions{};
+    if (!loadGlFunctions(glutGetProcAddress, functions)) {
+        return "the OpenGL driver lacks shader functions";
+    }
+    SphereLook look;
+    look.radius = ballRadius;
+    look.colours = ballColours;
+    look.colourCount = ballColourCount;
+    for (int c = 0; c < 3; ++c) {
+        look.lightPosition[c] = lightPosition[c];
+    }
+    look.ambient = modelAmbient[0] + lightAmbient[0];
+    look.shininess = shininess;
+    // A pillar can come between a ball's front plane and its surface only where its drawn
+    // surface, 20 inside the one a centre collides with, passes within 20 sqrt 2 of the centre
+    // (the front plane's rim): within the collision radius + 8.3 of the axis.
+    ExactDepthZone zones[pillarCount];
+    for (int k = 0; k < pillarCount; ++k) {
+        const Pillar& pillar = pillars[k];
+        zones[k] = {
+            {float(pillar.point.x()), float(pillar.point.y()), float(pillar.point.z())},
+            {float(pillar.direction.x()), float(pillar.direction.y()), float(pillar.direction.z())},
+            float(pillar.radius) + 0.5f * ballRadius};
+    }
+    std::string problem;
+    prepareSphereImpostors(functions, version.es ? GlslTarget::Es100 : GlslTarget::Desktop120,
+                           count, look, zones, pillarCount, problem);
+    return problem;
+}
+
 } // namespace
+
+bool sphereShadersReady(int count) {
+    if (sphereShadersOff != 0 || shaders == Shaders::Failed) {
+        return false;
+    }
+    if (shaders == Shaders::Untried) {
+        const std::string problem = prepareShaders(count);
+        if (!problem.empty()) {
+            shaders = Shaders::Failed;
+            std::fprintf(stderr, "Spherarium: balls drawn as plain spheres, which is slower: %s\n",
+                         problem.c_str());
+            return false;
+        }
+        shaders = Shaders::Ready;
+    }
+    return reserveSphereImpostors(count);
+}
 
 void setUpGraphics() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -74,19 +145,14 @@ void setUpGraphics() {
     glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
 
-    const GLfloat specular[] = {1.0f, 1.0f, 1.0f, 1.0f};
-    const GLfloat shininess[] = {100.0f};
     glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
-    glMaterialfv(GL_FRONT, GL_SHININESS, shininess);
+    glMaterialf(GL_FRONT, GL_SHININESS, shininess);
 
     glEnable(GL_LIGHTING);
     // Given under the identity, so the light rides with the eye whatever the camera does.
-    const GLfloat lightPosition[] = {0.0f, 400.0f, 0.0f, 1.0f};
-    const GLfloat lightAmbient[] = {0.3f, 0.3f, 0.3f, 1.0f};
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
     glLightfv(GL_LIGHT0, GL_AMBIENT, lightAmbient);
     glEnable(GL_LIGHT0);
-    const GLfloat modelAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, modelAmbient);
 
     glEnable(GL_COLOR_MATERIAL);
@@ -99,6 +165,9 @@ void setUpGraphics() {
     loadTextures();
     compileBurstList();
     compileBallList();
+    if (ballCount > builtInBallCount) {
+        sphereShadersReady(ballCount); // before the first frame, which should not wait for it
+    }
 
     // After the images are read, so their loading does not count in the first interval.
     fpsLastTime = glutGet(GLUT_ELAPSED_TIME);
