@@ -22,6 +22,7 @@
 #include "platform/sound_player.h"
 #include "render/frame.h"
 #include "render/graphics.h"
+#include "render/scene_view.h"
 
 namespace {
 
@@ -100,6 +101,11 @@ void applySceneOptions(const Options& options) {
 
 void applyOptions(const Options& options) {
     applySceneOptions(options);
+    if (ballCount > builtInBallCount) {
+        const StartView view = startViewFor(highestBallCentre());
+        cameraPosition = view.camera;
+        farPlane = view.farPlane;
+    }
     soundEnabled = options.mute ? 0 : soundEnabled;
     followBall = options.follow ? 1 : followBall;
     simulationPaused = options.paused ? 1 : 0;

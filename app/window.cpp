@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/controls.h"
+#include "render/scene_view.h"
 #include "render/textures.h"
 
 int windowWidth = 640;
@@ -18,7 +19,7 @@ void onReshape(int width, int height) {
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         gluPerspective(50.0, static_cast<double>(width) / static_cast<double>(height), 10.0,
-                       1700.0);
+                       farPlane);
     }
     glMatrixMode(GL_MODELVIEW);
 }
