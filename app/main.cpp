@@ -110,6 +110,7 @@ void applyOptions(const Options& options) {
     followBall = options.follow ? 1 : followBall;
     simulationPaused = options.paused ? 1 : 0;
     helpShown = options.overlay ? 1 : 0;
+    sphereShadersOff = options.noShaders ? 1 : 0;
     framesWanted = options.frames;
     frameRunScreenshot = options.screenshot.empty() ? nullptr : options.screenshot.c_str();
 }

@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* optionList = "--time-step=X --balls=N --seed=S --engine=NAME --scene=FILE "
                                    "--save-scene=FILE --simulate=STEPS --mute --follow "
-                                   "--fullscreen --paused --overlay --frames=N "
+                                   "--fullscreen --paused --overlay --no-shaders --frames=N "
                                    "--screenshot=FILE --help --version";
 
 // The toolkit's options that take the next argument as their value, and those that take none.
@@ -109,6 +109,8 @@ struct Parser {
             flag = &options.paused;
         } else if (name == "--overlay") {
             flag = &options.overlay;
+        } else if (name == "--no-shaders") {
+            flag = &options.noShaders;
         }
         if (flag != nullptr) {
             if (flag != &help && flag != &version && flag != &options.mute) {
@@ -284,6 +286,8 @@ const char* usageText() {
             "  --fullscreen       start in full screen\n"
             "  --paused           start paused (N steps, P or Space resumes)\n"
             "  --overlay          start with the help overlay shown\n"
+            "  --no-shaders       draw every ball as a lit sphere without shaders (slower\n"
+            "                     above 10 balls; for a driver whose shaders misbehave)\n"
             "  --frames=N         draw N frames (1 to 100000000), then print the frames, the\n"
             "                     seconds, the frame rate and the step's mean cost, and end\n"
             "  --screenshot=FILE  with --frames, save the last frame as a PNG at FILE, which\n"

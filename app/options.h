@@ -19,7 +19,8 @@ struct Options {
     bool fullScreen = false;
     bool paused = false;
     bool overlay = false;
-    long frames = 0; // 0: run until the user quits
+    bool noShaders = false; // every ball a sphere of the fixed-function pipeline
+    long frames = 0;        // 0: run until the user quits
     std::string screenshot;
     std::string scene;            // --scene: the balls' file; empty for the built-in or generated
     std::string saveScene;        // --save-scene: where the balls go at the end of the run

@@ -27,7 +27,8 @@ TEST(CommandLine, AcceptedValues) {
          [](const Options& o) {
              EXPECT_FALSE(o.timeStep);
              EXPECT_EQ(o.balls, 10);
-             EXPECT_FALSE(o.mute || o.follow || o.fullScreen || o.paused || o.overlay);
+             EXPECT_FALSE(o.mute || o.follow || o.fullScreen || o.paused || o.overlay ||
+                          o.noShaders);
              EXPECT_EQ(o.frames, 0);
              EXPECT_EQ(o.screenshot, "");
              EXPECT_EQ(o.scene, "");
@@ -61,9 +62,10 @@ TEST(CommandLine, AcceptedValues) {
          [](const Options& o) { EXPECT_EQ(o.seed, 18446744073709551615u); }},
         {{"--frames=1"}, [](const Options& o) { EXPECT_EQ(o.frames, 1); }},
         {{"--frames=100000000"}, [](const Options& o) { EXPECT_EQ(o.frames, 100000000); }},
-        {{"--mute", "--follow", "--fullscreen", "--paused", "--overlay"},
+        {{"--mute", "--follow", "--fullscreen", "--paused", "--overlay", "--no-shaders"},
          [](const Options& o) {
-             EXPECT_TRUE(o.mute && o.follow && o.fullScreen && o.paused && o.overlay);
+             EXPECT_TRUE(o.mute && o.follow && o.fullScreen && o.paused && o.overlay &&
+                         o.noShaders);
          }},
         {{"--frames=5", "--screenshot=a b.png"},
          [](const Options& o) {
@@ -158,6 +160,7 @@ TEST(CommandLine, RejectedValuesNameTheOptionAndTheAcceptedValues) {
         {{"--time-step"}, "--time-step needs a value: a number from 0 to 10 (--time-step=X)"},
         {{"--mute=yes"}, "--mute takes no value (--mute)"},
         {{"--paused="}, "--paused takes no value (--paused)"},
+        {{"--no-shaders=1"}, "--no-shaders takes no value (--no-shaders)"},
         {{"--screenshot="},
          "--screenshot needs a value: the name of a new PNG file (--screenshot=FILE)"},
         {{"--screenshot=x.png"},
@@ -165,11 +168,12 @@ TEST(CommandLine, RejectedValuesNameTheOptionAndTheAcceptedValues) {
         {{"--ball=3"},
          "unknown option '--ball=3' (options: --time-step=X --balls=N --seed=S "
          "--engine=NAME --scene=FILE --save-scene=FILE --simulate=STEPS --mute --follow "
-         "--fullscreen --paused --overlay --frames=N --screenshot=FILE --help --version)"},
+         "--fullscreen --paused --overlay --no-shaders --frames=N --screenshot=FILE --help "
+         "--version)"},
         {{"-h"},
          "unknown option '-h' (options: --time-step=X --balls=N --seed=S --engine=NAME "
          "--scene=FILE --save-scene=FILE --simulate=STEPS --mute --follow --fullscreen "
-         "--paused --overlay --frames=N --screenshot=FILE --help --version)"},
+         "--paused --overlay --no-shaders --frames=N --screenshot=FILE --help --version)"},
         {{"--scene"}, "--scene needs a value: the name of a scene file (--scene=FILE)"},
         {{"--save-scene="},
          "--save-scene needs a value: the name of a new scene file (--save-scene=FILE)"},
@@ -227,10 +231,11 @@ TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
     EXPECT_EQ(parse({"--version", "--help"}).action, CommandLineAction::Help);
 
     const std::string usage = usageText();
-    for (const char* option : {"--time-step=X", "--balls=N", "--seed=S", "--engine=NAME", "--mute",
-                               "--follow", "--fullscreen", "--paused", "--overlay", "--frames=N",
-                               "--screenshot=FILE", "--scene=FILE", "--save-scene=FILE",
-                               "--simulate=STEPS", "--help", "--version", "F11", "F12"}) {
+    for (const char* option :
+         {"--time-step=X", "--balls=N", "--seed=S", "--engine=NAME", "--mute", "--follow",
+          "--fullscreen", "--paused", "--overlay", "--no-shaders", "--frames=N",
+          "--screenshot=FILE", "--scene=FILE", "--save-scene=FILE", "--simulate=STEPS", "--help",
+          "--version", "F11", "F12"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
