@@ -5,7 +5,7 @@
 #include "app/reset.h"
 #include "app/run_state.h"
 #include "physics/scene.h"
-#include "platform/sound_player.h"
+#include "platform/contact_sound.h"
 
 void onSpecialKey(int key, int, int) {
     switch (key) {
@@ -23,7 +23,7 @@ void onSpecialKey(int key, int, int) {
     case GLUT_KEY_F4:
         soundEnabled = soundEnabled ^ 1;
         if (soundEnabled == 0) {
-            stopSound(); // off means silent now, not after the sound still playing
+            stopContactSound(); // off means silent now, not after the sound still playing
         }
         break;
     case GLUT_KEY_LEFT:

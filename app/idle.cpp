@@ -8,6 +8,7 @@
 #include "app/frame_run.h"
 #include "app/run_state.h"
 #include "physics/simulation.h"
+#include "platform/contact_sound.h"
 #include "render/frame.h"
 
 namespace {
@@ -48,6 +49,7 @@ void stepSimulation() {
         }
         timedStep();
     }
+    updateContactSound(); // a contact that waited for the gap since the last start
     burstsFrozen = stepping || framesDrawn == freshSceneFrame ? 0 : 1;
     if (updateFrameRate()) {
         publishInterval();

@@ -19,6 +19,7 @@
 #include "physics/scene.h"
 #include "physics/scene_generator.h"
 #include "physics/simulation.h"
+#include "platform/contact_sound.h"
 #include "platform/sound_player.h"
 #include "render/frame.h"
 #include "render/graphics.h"
@@ -77,11 +78,6 @@ int loadScene(const Options& options) {
         return 2;
     }
     return -1;
-}
-
-// The contact sound, whatever the contact.
-void playContactSound(double) {
-    playSoundAsync(collisionSoundFile);
 }
 
 // What a run with or without a window shares: the balls, the engine, the step and where the

@@ -9,7 +9,8 @@
 // The system plays by name and keeps nothing, so there is nothing to load ahead.
 void preloadSound(const char*) {}
 
-bool playSoundAsync(const char* fileName) {
+// The system's call has no loudness of its own.
+bool playSoundAsync(const char* fileName, double) {
     return PlaySoundA(fileName, nullptr, SND_FILENAME | SND_ASYNC) != FALSE;
 }
 
@@ -344,7 +345,7 @@ void preloadSound(const char* fileName) {
     }
 }
 
-bool playSoundAsync(const char* fileName) {
+bool playSoundAsync(const char* fileName, double volume) {
     if (fileName == nullptr) {
         return false;
     }
@@ -366,6 +367,8 @@ bool playSoundAsync(const char* fileName) {
         chunk = entry->second.chunk;
     }
     // One channel: a burst of contacts restarts the sound instead of piling up.
+    const double level = volume > 0.0 ? (volume < 1.0 ? volume : 1.0) : 0.0; // NaN: silent
+    Mix_Volume(0, static_cast<int>(level * MIX_MAX_VOLUME + 0.5));
     return Mix_PlayChannel(0, chunk, 0) == 0;
 }
 

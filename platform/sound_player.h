@@ -23,10 +23,11 @@ enum class SoundStatus {
 /// it is not open yet. Returns at once; does nothing for a file already asked for.
 void preloadSound(const char* fileName);
 
-/// Plays fileName on the one channel, cutting off the sound still playing. Returns at once:
+/// Plays fileName on the one channel at volume (0 silent .. 1 as recorded, in 128 steps; the
+/// system's own loudness on Windows), cutting off the sound still playing. Returns at once:
 /// false when it is not ready yet (the first call for a file starts loading it, as
 /// preloadSound) or cannot be played, true when it started.
-bool playSoundAsync(const char* fileName);
+bool playSoundAsync(const char* fileName, double volume = 1.0);
 
 /// Silences the sound now playing, if any; later calls play again.
 void stopSound();

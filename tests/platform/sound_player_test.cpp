@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "byte_builder.h"
+#include "platform/contact_sound.h"
 #include "wav_files.h"
 
 namespace {
@@ -375,6 +376,121 @@ TEST_F(SoundPlayerTest, ALargeFileLoadsWhileTheCallerGoesOn) {
               << " calls returned while it loaded, the longest in " << longestCall * 1e6 << " us\n";
     EXPECT_GT(callsWhileLoading, 0) << "a call waited for the load";
     EXPECT_GT(audibleFrames(readFile(capture)), deviceRate / 10);
+}
+
+// Each start of the contact sound as the device played it: where it begins (device frames) and
+// its loudest sample. Starts are told apart by a silence of more than a few frames.
+struct Heard {
+    long start;
+    int peak;
+};
+
+std::vector<Heard> startsHeard(const Bytes& samples) {
+    std::vector<Heard> heard;
+    long silent = 1000;
+    for (std::size_t i = 0; i + deviceFrameBytes <= samples.size(); i += deviceFrameBytes) {
+        const auto left = static_cast<std::int16_t>(samples[i] | (samples[i + 1] << 8));
+        const auto right = static_cast<std::int16_t>(samples[i + 2] | (samples[i + 3] << 8));
+        const int level = std::max(std::abs(int(left)), std::abs(int(right)));
+        if (level <= audibleLevel) {
+            ++silent;
+            continue;
+        }
+        if (silent > 16) {
+            heard.push_back({static_cast<long>(i / deviceFrameBytes), 0});
+        }
+        silent = 0;
+        heard.back().peak = std::max(heard.back().peak, level);
+    }
+    return heard;
+}
+
+// The contact sound for these tests: 10 ms of a square wave at half scale, in the device's
+// format. It has no quiet sample, and it ends long before the rule allows the next start.
+class ContactSoundTest : public SoundPlayerTest {
+  protected:
+    void SetUp() override {
+        SoundPlayerTest::SetUp();
+        std::vector<std::vector<double>> square(2, std::vector<double>(deviceRate / 100));
+        for (auto& channel : square) {
+            for (std::size_t k = 0; k < channel.size(); ++k) {
+                channel[k] = (k / 50) % 2 == 0 ? 0.5 : -0.5;
+            }
+        }
+        clickData = pcm16Samples(square);
+        writeFile(dir + "/" + collisionSoundFile,
+                  wavFile({WavEncoding::Pcm16, 2, deviceRate}, square));
+    }
+
+    // In the child: the player made ready for the program's contact sound, from dir.
+    bool ready() {
+        if (chdir(dir.c_str()) != 0) {
+            return false;
+        }
+        preloadSound(collisionSoundFile);
+        return waitForLoad(collisionSoundFile) == SoundStatus::Ready;
+    }
+
+    Bytes clickData;
+};
+
+// A thousand contacts a second, with a frame between each: the sound starts at most once per
+// gap, where without the rule it would start again in every buffer the device plays.
+TEST_F(ContactSoundTest, AFloodOfContactsStartsTheSoundAtMostOncePerGap) {
+    const std::string secondsPath = dir + "/seconds.txt";
+    const ChildResult r = runChild(diskDriver, [&] {
+        if (!ready()) {
+            return 10;
+        }
+        const auto start = Clock::now();
+        while (Clock::now() - start < std::chrono::seconds(1)) {
+            playContactSound(5.0);
+            updateContactSound();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::ofstream(secondsPath) << Seconds(Clock::now() - start).count();
+        return waitForCapture(capture, deviceBytes(0.2)) ? 0 : 11;
+    });
+    expectCleanExit(r);
+    const double seconds = std::stod(readText(secondsPath));
+    const std::vector<Heard> heard = startsHeard(readFile(capture));
+    const auto allowed = static_cast<std::size_t>(seconds / contactSoundGap) + 1;
+    EXPECT_LE(heard.size(), allowed) << "in " << seconds << " s";
+    EXPECT_GE(heard.size(), allowed / 2) << "the sound stopped starting";
+    for (const Heard& h : heard) {
+        EXPECT_GT(h.peak, 16000) << "at frame " << h.start; // every contact was a hard one
+    }
+}
+
+// A hard contact starts the sound as recorded; softer ones while it plays wait for the gap
+// and start it once, at the hardest one's volume; a lone soft contact later is quieter still.
+TEST_F(ContactSoundTest, TheHardestContactSinceTheLastStartSetsTheLoudness) {
+    const ChildResult r = runChild(diskDriver, [&] {
+        if (!ready()) {
+            return 10;
+        }
+        const auto start = Clock::now();
+        playContactSound(10.0);                   // full volume
+        playContactSound(fullVolumeSpeed * 0.2);  // these three wait for the gap,
+        playContactSound(fullVolumeSpeed * 0.5);  // and the hardest of them
+        playContactSound(fullVolumeSpeed * 0.12); // starts when it is over
+        while (Clock::now() - start < std::chrono::milliseconds(250)) {
+            updateContactSound();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        playContactSound(fullVolumeSpeed * 0.25); // long after: at once, at a quarter
+        return waitForCapture(capture, deviceBytes(0.2)) ? 0 : 11;
+    });
+    expectCleanExit(r);
+    const Bytes played = readFile(capture);
+    EXPECT_TRUE(contains(played, clickData)) << "the hard contact's sound is not as recorded";
+    const std::vector<Heard> heard = startsHeard(played);
+    ASSERT_EQ(heard.size(), 3u);
+    const double full = heard[0].peak;
+    EXPECT_NEAR(heard[1].peak / full, 0.5, 0.01);
+    EXPECT_NEAR(heard[2].peak / full, 0.25, 0.01);
+    // The waiting contacts start one gap after the first, give or take the device's buffers.
+    EXPECT_GE(heard[1].start - heard[0].start, long(contactSoundGap * deviceRate) - deviceFrames);
 }
 
 // One sound file in place of the one the player is asked for, and what the user gets.
