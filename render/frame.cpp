@@ -3,6 +3,8 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+
 #include "physics/scene.h"
 #include "render/ball_colours.h"
 #include "render/graphics.h"
@@ -67,6 +69,50 @@ void placeCamera() {
     }
 }
 
+// The boxes around a burst's sprite in which a ball's depth decides how much of the sprite shows:
+// each of its two crossed rectangles, 100 wide and 80 high times its scale, turned -45 degrees
+// about y, thickened to 1.5 ball radii to each side. A ball further from both can have no point
+// of its front in front of the sprite that its surface would not have.
+void addBurstBoxes(const Burst& burst, ExactDepthBox* boxes, int& count) {
+    constexpr float diagonal = 0.70710678f;
+    constexpr float margin = 30.0f;
+    const float across[2][3] = {{diagonal, 0.0f, diagonal}, {-diagonal, 0.0f, diagonal}};
+    const Vector3& p = burst.position;
+    for (int k = 0; k < 2; ++k) {
+        ExactDepthBox& box = boxes[count++];
+        box = {{float(p.x()), float(p.y()), float(p.z())},
+               {{across[k][0], across[k][1], across[k][2]},
+                {0.0f, 1.0f, 0.0f},
+                {across[1 - k][0], across[1 - k][1], across[1 - k][2]}},
+               {50.0f * burst.scale + margin, 40.0f * burst.scale + margin, margin}};
+    }
+}
+
+// Light 0 and the front material as the fixed-function pipeline holds them now.
+SphereLight currentLight() {
+    SphereLight light;
+    GLfloat value[4];
+    glGetLightfv(GL_LIGHT0, GL_POSITION, light.position);
+    glGetMaterialfv(GL_FRONT, GL_EMISSION, value);
+    std::copy(value, value + 3, light.emission);
+    GLfloat sceneAmbient[4];
+    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, sceneAmbient);
+    glGetLightfv(GL_LIGHT0, GL_AMBIENT, value);
+    for (int c = 0; c < 3; ++c) {
+        light.ambient[c] = sceneAmbient[c] + value[c];
+    }
+    glGetLightfv(GL_LIGHT0, GL_DIFFUSE, value);
+    std::copy(value, value + 3, light.diffuse);
+    GLfloat materialSpecular[4];
+    glGetMaterialfv(GL_FRONT, GL_SPECULAR, materialSpecular);
+    glGetLightfv(GL_LIGHT0, GL_SPECULAR, value);
+    for (int c = 0; c < 3; ++c) {
+        light.specular[c] = materialSpecular[c] * value[c];
+    }
+    glGetMaterialfv(GL_FRONT, GL_SHININESS, &light.shininess);
+    return light;
+}
+
 // Above the built-in count, by the shaders when the driver has them: one quad per ball.
 bool drawBallsByShaders() {
     if (ballCount <= builtInBallCount || !sphereShadersReady(ballCount)) {
@@ -76,7 +122,15 @@ bool drawBallsByShaders() {
     GLfloat projection[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    drawSphereImpostors(ballPositions, ballCount, modelView, projection);
+    ExactDepthBox aroundBursts[2 * burstCount];
+    int boxes = 0;
+    for (const Burst& burst : bursts) {
+        if (burst.alpha >= 0.0f) {
+            addBurstBoxes(burst, aroundBursts, boxes);
+        }
+    }
+    drawSphereImpostors(ballPositions, ballCount, modelView, projection, currentLight(),
+                        aroundBursts, boxes);
     return true;
 }
 

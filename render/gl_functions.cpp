@@ -48,6 +48,7 @@ bool loadGlFunctions(GlLookup lookup, GlFunctions& functions) {
                      find(lookup, "glGetUniformLocation", found.getUniformLocation) &&
                      find(lookup, "glUniform1f", found.uniform1f) &&
                      find(lookup, "glUniform3fv", found.uniform3fv) &&
+                     find(lookup, "glUniform4fv", found.uniform4fv) &&
                      find(lookup, "glUniformMatrix4fv", found.uniformMatrix4fv) &&
                      find(lookup, "glVertexAttribPointer", found.vertexAttribPointer) &&
                      find(lookup, "glEnableVertexAttribArray", found.enableVertexAttribArray) &&

@@ -39,6 +39,7 @@ struct GlFunctions {
     GLint(APIENTRY* getUniformLocation)(GLuint, const GlChar*);
     void(APIENTRY* uniform1f)(GLint, GLfloat);
     void(APIENTRY* uniform3fv)(GLint, GLsizei, const GLfloat*);
+    void(APIENTRY* uniform4fv)(GLint, GLsizei, const GLfloat*);
     void(APIENTRY* uniformMatrix4fv)(GLint, GLsizei, GLboolean, const GLfloat*);
     void(APIENTRY* vertexAttribPointer)(GLuint, GLint, GLenum, GLboolean, GLsizei, const void*);
     void(APIENTRY* enableVertexAttribArray)(GLuint);

@@ -18,12 +18,6 @@ GLuint ballListId = 0;
 
 namespace {
 
-// Light 0 and the front material, for the fixed-function state and the ball shaders alike.
-constexpr GLfloat lightPosition[] = {0.0f, 400.0f, 0.0f, 1.0f};
-constexpr GLfloat lightAmbient[] = {0.3f, 0.3f, 0.3f, 1.0f};
-constexpr GLfloat modelAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
-constexpr GLfloat specular[] = {1.0f, 1.0f, 1.0f, 1.0f};
-constexpr GLfloat shininess = 100.0f;
 constexpr float ballRadius = 20.0f;
 
 enum class Shaders { Untried, Ready, Failed };
@@ -72,7 +66,7 @@ void compileBallList() {
         return;
     }
     glNewList(ballListId, GL_COMPILE);
-    glutSolidSphere(ballRadius, 20, 20);
+    glutSolidSphere(20.0, 20, 20);
     glEndList();
 }
 
@@ -90,11 +84,6 @@ std::string prepareShaders(int count) {
     look.radius = ballRadius;
     look.colours = ballColours;
     look.colourCount = ballColourCount;
-    for (int c = 0; c < 3; ++c) {
-        look.lightPosition[c] = lightPosition[c];
-    }
-    look.ambient = modelAmbient[0] + lightAmbient[0];
-    look.shininess = shininess;
     // A pillar can come between a ball's front plane and its surface only where its drawn
     // surface, 20 inside the one a centre collides with, passes within 20 sqrt 2 of the centre
     // (the front plane's rim): within the collision radius + 8.3 of the axis.
@@ -145,14 +134,19 @@ void setUpGraphics() {
     glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
 
+    const GLfloat specular[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const GLfloat shininess[] = {100.0f};
     glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
-    glMaterialf(GL_FRONT, GL_SHININESS, shininess);
+    glMaterialfv(GL_FRONT, GL_SHININESS, shininess);
 
     glEnable(GL_LIGHTING);
     // Given under the identity, so the light rides with the eye whatever the camera does.
+    const GLfloat lightPosition[] = {0.0f, 400.0f, 0.0f, 1.0f};
+    const GLfloat lightAmbient[] = {0.3f, 0.3f, 0.3f, 1.0f};
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
     glLightfv(GL_LIGHT0, GL_AMBIENT, lightAmbient);
     glEnable(GL_LIGHT0);
+    const GLfloat modelAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, modelAmbient);
 
     glEnable(GL_COLOR_MATERIAL);

@@ -30,8 +30,8 @@ constexpr GLenum streamDraw = 0x88E0;         // GL_STREAM_DRAW
 
 struct Program {
     GLuint name = 0;
-    GLint modelView = -1;
-    GLint projection = -1;
+    GLint modelView = -1, projection = -1, lightPosition = -1, emission = -1, ambient = -1,
+          diffuse = -1, specular = -1, shininess = -1;
 };
 
 struct State {
@@ -131,16 +131,14 @@ Program link(GlslTarget target, SphereDepth depth, std::string& problem) {
     }
     // What stays the same from frame to frame is set once.
     const SphereLook& look = state.look;
+    const auto where = [&](const char* name) { return gl.getUniformLocation(program, name); };
     gl.useProgram(program);
-    gl.uniform1f(gl.getUniformLocation(program, "radius"), look.radius);
-    gl.uniform3fv(gl.getUniformLocation(program, "colours"), look.colourCount,
-                  &state.colours[0][0]);
-    gl.uniform3fv(gl.getUniformLocation(program, "lightPosition"), 1, look.lightPosition);
-    gl.uniform1f(gl.getUniformLocation(program, "ambient"), look.ambient);
-    gl.uniform1f(gl.getUniformLocation(program, "shininess"), look.shininess);
+    gl.uniform1f(where("radius"), look.radius);
+    gl.uniform3fv(where("colours"), look.colourCount, &state.colours[0][0]);
     gl.useProgram(0);
-    return {program, gl.getUniformLocation(program, "modelView"),
-            gl.getUniformLocation(program, "projection")};
+    return {program,           where("modelView"), where("projection"), where("lightPosition"),
+            where("emission"), where("ambient"),   where("diffuse"),    where("specular"),
+            where("shininess")};
 }
 
 void deleteProgram(Program& program) {
@@ -236,6 +234,23 @@ void viewPlanes(const float* projection, Plane (&planes)[6]) {
     }
 }
 
+bool inABox(float x, float y, float z, const ExactDepthBox* boxes, int count) {
+    for (int k = 0; k < count; ++k) {
+        const ExactDepthBox& box = boxes[k];
+        const float d[3] = {x - box.centre[0], y - box.centre[1], z - box.centre[2]};
+        bool inside = true;
+        for (int a = 0; a < 3 && inside; ++a) {
+            const float along =
+                d[0] * box.axes[a][0] + d[1] * box.axes[a][1] + d[2] * box.axes[a][2];
+            inside = std::fabs(along) <= box.halfSizes[a];
+        }
+        if (inside) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool nearAZone(float x, float y, float z) {
     for (int k = 0; k < state.zoneCount; ++k) {
         const ExactDepthZone& zone = state.zones[k];
@@ -255,7 +270,7 @@ bool nearAZone(float x, float y, float z) {
 // Sorts the balls in view by depth slice into state.order; returns how many there are, and in
 // exact how many of them need their exact depth.
 int sortInView(const Vector3* positions, int count, const float* modelView, const float* projection,
-               int& exact) {
+               const ExactDepthBox* boxes, int boxCount, int& exact) {
     Plane planes[6];
     viewPlanes(projection, planes);
     // The near and far planes' distances from the eye: a perspective keeps z <= -near and
@@ -292,7 +307,8 @@ int sortInView(const Vector3* positions, int count, const float* modelView, cons
         }
         const int slice = std::clamp(static_cast<int>(-z * sliceScale), 0, depthBuckets - 1);
         const bool needsExact = sphereDepthExactEverywhere != 0 ||
-                                distance2 < exactWithin * exactWithin || nearAZone(px, py, pz);
+                                distance2 < exactWithin * exactWithin || nearAZone(px, py, pz) ||
+                                inABox(px, py, pz, boxes, boxCount);
         slices[i] = needsExact ? -2 - slice : slice;
         ++starts[slice + 1];
         ++inView;
@@ -325,7 +341,7 @@ void putBall(float* out, const Vector3& position, float colour) {
 
 // Draws balls first .. first + balls - 1 of the staging (uploaded already) with program.
 void drawRange(const Program& program, int first, int balls, const float* modelView,
-               const float* projection) {
+               const float* projection, const SphereLight& light) {
     if (balls <= 0) {
         return;
     }
@@ -333,6 +349,12 @@ void drawRange(const Program& program, int first, int balls, const float* modelV
     gl.useProgram(program.name);
     gl.uniformMatrix4fv(program.modelView, 1, GL_FALSE, modelView);
     gl.uniformMatrix4fv(program.projection, 1, GL_FALSE, projection);
+    gl.uniform4fv(program.lightPosition, 1, light.position);
+    gl.uniform3fv(program.emission, 1, light.emission);
+    gl.uniform3fv(program.ambient, 1, light.ambient);
+    gl.uniform3fv(program.diffuse, 1, light.diffuse);
+    gl.uniform3fv(program.specular, 1, light.specular);
+    gl.uniform1f(program.shininess, light.shininess);
     for (int done = 0; done < balls; done += ballsPerBatch) {
         const int batch = std::min(balls - done, ballsPerBatch);
         const std::size_t vertex = std::size_t(first + done) * 4;
@@ -405,13 +427,15 @@ bool reserveSphereImpostors(int count) {
 }
 
 ImpostorCounts drawSphereImpostors(const Vector3* positions, int count, const float* modelView,
-                                   const float* projection) {
+                                   const float* projection, const SphereLight& light,
+                                   const ExactDepthBox* boxes, int boxCount) {
     ImpostorCounts counts;
     if (state.exact.name == 0 || state.capacity == 0 || count <= 0) {
         return counts;
     }
     count = std::min(count, state.capacity);
-    counts.inView = sortInView(positions, count, modelView, projection, counts.exact);
+    counts.inView = sortInView(positions, count, modelView, projection, boxes,
+                               boxes != nullptr ? boxCount : 0, counts.exact);
     const int front = counts.inView - counts.exact;
 
     // Front-plane balls front to back from the start, exact ones back to front from the end.
@@ -446,8 +470,8 @@ ImpostorCounts drawSphereImpostors(const Vector3* positions, int count, const fl
     gl.enableVertexAttribArray(centreAttribute);
     gl.enableVertexAttribArray(cornerAttribute);
     gl.bindBuffer(elementArrayBuffer, state.indices);
-    drawRange(state.frontPlane, 0, front, modelView, projection);
-    drawRange(state.exact, exactFirst, counts.exact, modelView, projection);
+    drawRange(state.frontPlane, 0, front, modelView, projection, light);
+    drawRange(state.exact, exactFirst, counts.exact, modelView, projection, light);
     gl.disableVertexAttribArray(centreAttribute);
     gl.disableVertexAttribArray(cornerAttribute);
     gl.bindBuffer(arrayBuffer, 0);

@@ -17,15 +17,24 @@
 #include "render/gl_functions.h"
 #include "render/sphere_shaders.h"
 
-/// How every ball looks: its radius, the colour table it cycles through by index, and the light
-/// it is lit by, as the fixed-function light with colour material lights the rest.
+/// What every ball is: its radius and the colour table it cycles through by index.
 struct SphereLook {
     float radius = 20.0f;
     const float (*colours)[3] = nullptr; // colourCount rows of red, green, blue
     int colourCount = 0;
-    float lightPosition[3] = {}; // eye coordinates
-    float ambient = 0.0f;        // global ambient + the light's ambient, times the colour
-    float shininess = 0.0f;      // with white specular light and material
+};
+
+/// The one light and the material, as the fixed-function pipeline lights a vertex with colour
+/// material on ambient and diffuse: emission + colour (ambient + diffuse max(n.l, 0)) +
+/// specular max(n.h, 0)^shininess while n.l > 0, h halfway between l and the eye's +z (a viewer
+/// at infinity), each term clamped as a whole to 1.
+struct SphereLight {
+    float position[4] = {0.0f, 0.0f, 1.0f, 0.0f}; // eye coordinates; w 0: a direction
+    float emission[3] = {};                       // the material's
+    float ambient[3] = {};                        // the scene's and the light's, added
+    float diffuse[3] = {};                        // the light's
+    float specular[3] = {};                       // the light's times the material's
+    float shininess = 0.0f;
 };
 
 /// An infinite cylinder around which balls get their exact depth: those whose centre lies within
@@ -37,6 +46,14 @@ struct ExactDepthZone {
 };
 
 inline constexpr int maxExactDepthZones = 4;
+
+/// A box in which balls get their exact depth for one frame: those whose centre lies inside.
+/// Its axes are unit length and square to each other.
+struct ExactDepthBox {
+    float centre[3] = {};
+    float axes[3][3] = {};
+    float halfSizes[3] = {};
+};
 
 /// While non-zero every ball is drawn with its exact depth: the reference the mixed frames are
 /// compared with.
@@ -64,11 +81,13 @@ struct ImpostorCounts {
 };
 
 /// Draws balls 0 .. count - 1 (at most the capacity) at positions, ball i in colour
-/// i % colourCount. modelView and projection are column-major, as GL keeps them; the projection
-/// is a perspective one. Uploads the positions of the balls in view only; leaves no program,
-/// buffer or attribute array bound or enabled. Allocates nothing.
+/// i % colourCount, those inside one of the boxes with their exact depth. modelView and projection
+/// are column-major, as GL keeps them; the projection is a perspective one. Uploads the positions
+/// of the balls in view only; leaves no program, buffer or attribute array bound or enabled.
+/// Allocates nothing.
 ImpostorCounts drawSphereImpostors(const Vector3* positions, int count, const float* modelView,
-                                   const float* projection);
+                                   const float* projection, const SphereLight& light,
+                                   const ExactDepthBox* boxes = nullptr, int boxCount = 0);
 
 /// Deletes the programs and buffers; later draws do nothing until prepared again.
 void releaseSphereImpostors();

@@ -78,8 +78,11 @@ void main() {
 const char* const sphereFragmentBody = R"glsl(
 uniform mat4 projection;
 uniform float radius;
-uniform vec3 lightPosition;
-uniform float ambient;
+uniform vec4 lightPosition;
+uniform vec3 emission;
+uniform vec3 ambient;
+uniform vec3 diffuse;
+uniform vec3 specular;
 uniform float shininess;
 varying vec3 eyeCentre;
 varying vec3 fromCentre;
@@ -104,15 +107,14 @@ void main() {
     }
     FRAG_DEPTH = 0.5 * (gl_DepthRange.diff * z + gl_DepthRange.near + gl_DepthRange.far);
 #endif
-    // The fixed-function light with colour material and white specular: colour times (global
-    // and light ambient + n.l) + (n.h)^shininess while n.l > 0, h halfway to an eye at infinity
-    // along +z.
-    vec3 l = normalize(lightPosition - p);
-    float diffuse = max(dot(n, l), 0.0);
-    float specular = 0.0;
-    if (diffuse > 0.0) {
-        specular = pow(max(dot(n, normalize(l + vec3(0.0, 0.0, 1.0))), 0.0), shininess);
+    // The fixed-function light with colour material: emission + colour (ambient + diffuse n.l)
+    // + specular (n.h)^shininess while n.l > 0, h halfway to an eye at infinity along +z.
+    vec3 l = normalize(lightPosition.xyz - p * lightPosition.w);
+    float lit = max(dot(n, l), 0.0);
+    vec3 shine = vec3(0.0);
+    if (lit > 0.0) {
+        shine = specular * pow(max(dot(n, normalize(l + vec3(0.0, 0.0, 1.0))), 0.0), shininess);
     }
-    gl_FragColor = vec4(min(colour * (ambient + diffuse) + vec3(specular), vec3(1.0)), 1.0);
+    gl_FragColor = vec4(min(emission + colour * (ambient + diffuse * lit) + shine, vec3(1.0)), 1.0);
 }
 )glsl";
