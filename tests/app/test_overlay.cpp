@@ -18,6 +18,7 @@
 #include "app/overlay_font.h"
 #include "app/run_state.h"
 #include "physics/scene.h"
+#include "physics/scene_generator.h"
 #include "physics/simulation.h"
 #include "render/frame.h"
 #include "render/graphics.h"
@@ -250,6 +251,35 @@ TEST_F(Overlay, FramesWithItShownAllocateNothingOfOurs) {
     countingAllocations = false;
     EXPECT_EQ(countedAllocations, 0);
     EXPECT_GT(lastStepPasses, 0);
+}
+
+// Ten thousand balls drawn by the shaders, with every burst slot alive around them and the
+// panel shown: the frames, once the first has made the buffers, allocate nothing of ours either.
+// The scene is held still; the step's own allocations are the physics' tests'.
+TEST_F(Overlay, LargeSceneFramesAllocateNothingOfOurs) {
+    placeBalls(10000, defaultSceneSeed);
+    for (int k = 0; k < burstCount; ++k) {
+        spawnBurst(ballPositions[500 * k]);
+    }
+    burstsFrozen = 0;
+    frameFinisher = finishFrame;
+    helpShown = 1;
+    simulationPaused = 1;
+    for (int frame = 0; frame < 10; ++frame) {
+        stepSimulation();
+        drawFrame();
+    }
+    ASSERT_TRUE(sphereShadersReady(ballCount));
+    countedAllocations = 0;
+    countingAllocations = true;
+    for (int frame = 0; frame < 60; ++frame) {
+        stepSimulation();
+        drawFrame();
+    }
+    countingAllocations = false;
+    simulationPaused = 0;
+    EXPECT_EQ(countedAllocations, 0);
+    EXPECT_GE(bursts[0].alpha, 0.0f) << "the bursts were not alive throughout";
 }
 
 } // namespace
