@@ -10,6 +10,8 @@
 # draw frames * 1000 / N frames (all of them below 1000 balls, at least 5), so that every run
 # takes about as long as the one of 1000.
 #
+# SPHERARIUM_BENCH_STILL=1 measures only the scenes held still, for a step too slow to run.
+#
 # Usage: scripts/fps_bench.sh [frames] [seconds of the empty loop] [ball count...]
 #   e.g. scripts/fps_bench.sh 2000 10
 #        scripts/fps_bench.sh 2000 10 10 1000 10000 100000
@@ -94,7 +96,10 @@ for count in "${counts[@]}"; do
     for drawing in shaders spheres; do
         extra=()
         [ "$drawing" = spheres ] && extra=(--no-shaders)
-        running=$(scene "$n" --balls="$count" "${extra[@]}")
+        running="fps=0 step_us=0"
+        if [ -z "${SPHERARIUM_BENCH_STILL:-}" ]; then
+            running=$(scene "$n" --balls="$count" "${extra[@]}")
+        fi
         still=$(scene "$n" --balls="$count" --paused "${extra[@]}")
         awk -v b="$count" -v d="$drawing" -v f="$(field fps "$running")" \
             -v s="$(field step_us "$running")" -v p="$(field fps "$still")" 'BEGIN {
