@@ -6,9 +6,9 @@
 #
 # With ball counts: for each count, the whole scene as it starts (physics included), split into
 # the step's share and the drawing's; the same scene held still (--paused: drawing only); and
-# both again with every ball a plain sphere from its display list (--no-shaders). Runs of N balls
-# draw frames * 1000 / N frames (all of them below 1000 balls, at least 5), so that every run
-# takes about as long as the one of 1000.
+# both again with every ball a plain sphere from its display list (--no-shaders). Above 1000
+# balls a run with shaders draws frames * 1000 / N frames, at least 200 (the first frames wait
+# for the window); above 100 balls a run of plain spheres draws frames * 100 / N, at least 5.
 #
 # SPHERARIUM_BENCH_STILL=1 measures only the scenes held still, for a step too slow to run.
 #
@@ -91,11 +91,16 @@ fi
 # the frames per second of the scene held still.
 printf '%-7s %-8s %7s %9s %10s %10s %13s\n' balls drawing fps frame_ms physics_ms drawing_ms paused_fps
 for count in "${counts[@]}"; do
-    n=$((count <= 1000 ? frames : frames * 1000 / count))
-    n=$((n < 5 ? 5 : n))
     for drawing in shaders spheres; do
         extra=()
-        [ "$drawing" = spheres ] && extra=(--no-shaders)
+        if [ "$drawing" = shaders ]; then
+            n=$((count <= 1000 ? frames : frames * 1000 / count))
+            n=$((n < 200 ? 200 : n))
+        else
+            extra=(--no-shaders)
+            n=$((count <= 100 ? frames : frames * 100 / count))
+            n=$((n < 5 ? 5 : n))
+        fi
         running="fps=0 step_us=0"
         if [ -z "${SPHERARIUM_BENCH_STILL:-}" ]; then
             running=$(scene "$n" --balls="$count" "${extra[@]}")
