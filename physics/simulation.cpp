@@ -14,6 +14,7 @@ int lastStepPasses = 0;
 int lastStepContacts = 0;
 int lastStepSurfaceHits = 0;
 long long lastStepEvents = 0;
+bool lastStepCapped = false;
 
 namespace {
 
@@ -252,4 +253,5 @@ void advanceClassic() {
     lastStepContacts = contacts;
     lastStepSurfaceHits = surfaceHits;
     lastStepEvents = contacts + surfaceHits;
+    lastStepCapped = passes == maxStepPasses;
 }

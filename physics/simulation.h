@@ -17,7 +17,8 @@ extern void (*contactSound)(double closingSpeed);
 inline constexpr int maxStepPasses = 1000;
 
 /// Passes of the event loop in the last advanceSimulation call; maxStepPasses when the cap ended
-/// it (that last pass answers nothing and moves nothing).
+/// it (that last pass answers nothing and moves nothing). For the exact engine: the entries it
+/// took from its queue (events, cell crossings and stale predictions looked at again).
 extern int lastStepPasses;
 
 /// Ball-pair contacts answered in the last advanceSimulation call.
@@ -28,6 +29,10 @@ extern int lastStepSurfaceHits;
 
 /// Events answered in the last advanceSimulation call: contacts and surface hits.
 extern long long lastStepEvents;
+
+/// Whether the last advanceSimulation call ended early, at its pass cap (classic) or its budget
+/// (exact), dropping the rest of its time.
+extern bool lastStepCapped;
 
 /// Fills the first free burst slot (alpha <= 0, index order) with alpha 1, scale 1 at position;
 /// does nothing when all are in use.

@@ -1,0 +1,60 @@
+// When a centre moving in a straight line first reaches another centre or a collision surface:
+// the earlier root of the quadratic its path gives, written so that nothing cancels (c / (-b +
+// sqrt(b^2 - a c)) instead of (-b - sqrt(b^2 - a c)) / a). Only approaches count: a pair must
+// close, a ball must move into the surface. An approach slower than rounding can account for
+// (below roundingApproach of the speeds involved) is no contact: answering it would change no
+// bit and find it again, and letting it pass costs less than 1e-13 of overlap in any real run.
+// Surfaces are one-way: a plane acts only on a centre on the room's side of it, a pillar only on
+// one outside it, each up to surfaceSlack beyond.
+#pragma once
+
+#include <limits>
+
+#include "physics/scene.h"
+
+/// A time that never comes: no contact.
+inline constexpr double never = std::numeric_limits<double>::infinity();
+
+/// Centre distance at which two balls touch: two radii of 20.
+inline constexpr double touchDistance = 40.0;
+
+/// A centre up to this far beyond a collision surface is on it.
+inline constexpr double surfaceSlack = 1e-8;
+
+/// Closing speeds below this fraction of the speeds involved are rounding, not contacts.
+inline constexpr double roundingApproach = 1e-14;
+
+/// Three doubles without the validity tag: the engine's positions and velocities.
+struct Coords {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+/// (a.x*b.x + a.y*b.y) + a.z*b.z
+inline double dot(const Coords& a, const Coords& b) {
+    return (a.x * b.x + a.y * b.y) + a.z * b.z;
+}
+
+/// a - b
+inline Coords operator-(const Coords& a, const Coords& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+/// Time from now until |dp + t dv| = touchDistance, where dp = pj - pi and dv = vj - vi now, and
+/// speeds2 = |vi|^2 + |vj|^2 scales what counts as rounding. 0 when the centres already touch
+/// (or overlap) and approach; never when they do not approach or pass by.
+double pairContactTime(const Coords& dp, const Coords& dv, double speeds2);
+
+/// Time from now until the centre p moving at v reaches the plane from the room's side: 0 when
+/// it lies on the plane (or up to surfaceSlack beyond) moving out; never when it moves along or
+/// away, or lies further beyond.
+double planeContactTime(const BoundaryPlane& plane, const Coords& p, const Coords& v);
+
+/// Time from now until the centre p moving at v reaches the pillar's collision radius from
+/// outside: 0 when it lies on the surface (or up to surfaceSlack inside) moving in; never when it
+/// does not approach the axis, misses, or lies deeper inside.
+double pillarContactTime(const Pillar& pillar, const Coords& p, const Coords& v);
+
+/// Outward unit normal of the pillar at p: (w - A (w . A)) / |...| with w = p - point.
+Coords pillarRadial(const Pillar& pillar, const Coords& p);
