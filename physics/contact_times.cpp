@@ -5,6 +5,13 @@
 namespace {
 
 constexpr double rounding2 = roundingApproach * roundingApproach;
+constexpr double graze2 = grazeRatio * grazeRatio;
+
+// Whether a closing speed s, given as s^2 scale, is a contact: not a graze against the speed
+// across, a = |across|^2, and not rounding against the speeds, speeds2 = |v|^2 summed.
+bool closesEnough(double s2scaled, double scale, double a, double speeds2) {
+    return s2scaled > graze2 * scale * a && s2scaled > rounding2 * scale * speeds2;
+}
 
 Coords coords(const Vector3& v) {
     return {v.x_, v.y_, v.z_};
@@ -25,14 +32,15 @@ double pairContactTime(const Coords& dp, const Coords& dv, double speeds2) {
         return never;
     }
     const double dd = dot(dp, dp);
+    const double a = dot(dv, dv);
     const double c = dd - touchDistance * touchDistance;
     if (c <= 0.0) {
         // Touching or overlapping: the closing speed is -b / |dp|.
-        return b * b > rounding2 * dd * speeds2 ? 0.0 : never;
+        return closesEnough(b * b, dd, a, speeds2) ? 0.0 : never;
     }
     // At the root, dp + t dv is touchDistance long and closes at sqrt(disc) / touchDistance.
-    const double disc = b * b - dot(dv, dv) * c;
-    if (!(disc > rounding2 * (touchDistance * touchDistance) * speeds2)) {
+    const double disc = b * b - a * c;
+    if (!closesEnough(disc, touchDistance * touchDistance, a, speeds2)) {
         return never;
     }
     const double t = c / (std::sqrt(disc) - b);
@@ -54,9 +62,9 @@ double planeContactTime(const BoundaryPlane& plane, const Coords& p, const Coord
 }
 
 double pillarContactTime(const Pillar& pillar, const Coords& p, const Coords& v) {
-    const Coords a = coords(pillar.direction);
-    const Coords w = across(p - coords(pillar.point), a);
-    const Coords u = across(v, a);
+    const Coords axis = coords(pillar.direction);
+    const Coords w = across(p - coords(pillar.point), axis);
+    const Coords u = across(v, axis);
     // Half the rate of change of |w|^2.
     const double closing = dot(w, u);
     if (!(closing < 0.0)) {
@@ -70,13 +78,14 @@ double pillarContactTime(const Pillar& pillar, const Coords& p, const Coords& v)
         return never;
     }
     const double vv = dot(v, v);
+    const double uu = dot(u, u);
     if (side <= 0.0) {
-        return closing * closing > rounding2 * ww * vv ? 0.0 : never;
+        return closesEnough(closing * closing, ww, uu, vv) ? 0.0 : never;
     }
     // |w + t u| = r; c = |w|^2 - r^2 without the cancellation.
     const double c = side * (offset + r);
-    const double disc = closing * closing - dot(u, u) * c;
-    if (!(disc > rounding2 * (r * r) * vv)) {
+    const double disc = closing * closing - uu * c;
+    if (!closesEnough(disc, r * r, uu, vv)) {
         return never;
     }
     const double t = c / (std::sqrt(disc) - closing);

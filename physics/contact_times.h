@@ -1,11 +1,15 @@
 // When a centre moving in a straight line first reaches another centre or a collision surface:
 // the earlier root of the quadratic its path gives, written so that nothing cancels (c / (-b +
 // sqrt(b^2 - a c)) instead of (-b - sqrt(b^2 - a c)) / a). Only approaches count: a pair must
-// close, a ball must move into the surface. An approach slower than rounding can account for
-// (below roundingApproach of the speeds involved) is no contact: answering it would change no
-// bit and find it again, and letting it pass costs less than 1e-13 of overlap in any real run.
+// close, a ball must move into the surface. Two kinds of approach are no contact:
+// - a graze, closing at contact slower than grazeRatio of the speed across the line (for a
+//   pillar, across its axis). Its time is ill-conditioned (the square root of rounding), so an
+//   answer would turn the ball by a rounding-made angle; passed by, the straight path goes at
+//   most R grazeRatio^2 / 2 (under 1e-10) deep before it leaves again.
+// - an approach slower than rounding can account for, below roundingApproach of the speeds: an
+//   answer would change no bit and find it again.
 // Surfaces are one-way: a plane acts only on a centre on the room's side of it, a pillar only on
-// one outside it, each up to surfaceSlack beyond.
+// one outside it, each up to surfaceSlack beyond. Planes are flat: every approach is a contact.
 #pragma once
 
 #include <limits>
@@ -23,6 +27,9 @@ inline constexpr double surfaceSlack = 1e-8;
 
 /// Closing speeds below this fraction of the speeds involved are rounding, not contacts.
 inline constexpr double roundingApproach = 1e-14;
+
+/// Closing speeds below this fraction of the speed across the line of contact are grazes.
+inline constexpr double grazeRatio = 1e-6;
 
 /// Three doubles without the validity tag: the engine's positions and velocities.
 struct Coords {
@@ -43,7 +50,7 @@ inline Coords operator-(const Coords& a, const Coords& b) {
 
 /// Time from now until |dp + t dv| = touchDistance, where dp = pj - pi and dv = vj - vi now, and
 /// speeds2 = |vi|^2 + |vj|^2 scales what counts as rounding. 0 when the centres already touch
-/// (or overlap) and approach; never when they do not approach or pass by.
+/// (or overlap) and approach; never when they do not approach, pass by or graze.
 double pairContactTime(const Coords& dp, const Coords& dv, double speeds2);
 
 /// Time from now until the centre p moving at v reaches the plane from the room's side: 0 when
