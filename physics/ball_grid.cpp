@@ -52,22 +52,6 @@ Cell cellOf(const Coords& p) {
     return cell;
 }
 
-double columnLow(int column) {
-    return column == 0 ? -never : gridOrigin + (column - 1) * cellSize;
-}
-
-double columnHigh(int column) {
-    return column == gridColumns - 1 ? never : gridOrigin + column * cellSize;
-}
-
-double rowLow(int row) {
-    return row == -rowLimit ? -never : gridOrigin + row * cellSize;
-}
-
-double rowHigh(int row) {
-    return row == rowLimit ? never : gridOrigin + (row + 1.0) * cellSize;
-}
-
 std::uint8_t surfacesNear(const Cell& cell) {
     const double low[3] = {columnLow(cell.x) - nearMargin, rowLow(cell.row) - nearMargin,
                            columnLow(cell.z) - nearMargin};

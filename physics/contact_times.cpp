@@ -4,15 +4,6 @@
 
 namespace {
 
-constexpr double rounding2 = roundingApproach * roundingApproach;
-constexpr double graze2 = grazeRatio * grazeRatio;
-
-// Whether a closing speed s, given as s^2 scale, is a contact: not a graze against the speed
-// across, a = |across|^2, and not rounding against the speeds, speeds2 = |v|^2 summed.
-bool closesEnough(double s2scaled, double scale, double a, double speeds2) {
-    return s2scaled > graze2 * scale * a && s2scaled > rounding2 * scale * speeds2;
-}
-
 Coords coords(const Vector3& v) {
     return {v.x_, v.y_, v.z_};
 }
@@ -24,28 +15,6 @@ Coords across(const Coords& w, const Coords& a) {
 }
 
 } // namespace
-
-double pairContactTime(const Coords& dp, const Coords& dv, double speeds2) {
-    // d/dt |dp + t dv|^2 = 2 (b + a t).
-    const double b = dot(dp, dv);
-    if (!(b < 0.0)) {
-        return never;
-    }
-    const double dd = dot(dp, dp);
-    const double a = dot(dv, dv);
-    const double c = dd - touchDistance * touchDistance;
-    if (c <= 0.0) {
-        // Touching or overlapping: the closing speed is -b / |dp|.
-        return closesEnough(b * b, dd, a, speeds2) ? 0.0 : never;
-    }
-    // At the root, dp + t dv is touchDistance long and closes at sqrt(disc) / touchDistance.
-    const double disc = b * b - a * c;
-    if (!closesEnough(disc, touchDistance * touchDistance, a, speeds2)) {
-        return never;
-    }
-    const double t = c / (std::sqrt(disc) - b);
-    return t < never ? t : never;
-}
 
 double planeContactTime(const BoundaryPlane& plane, const Coords& p, const Coords& v) {
     const Coords n = coords(plane.normal);

@@ -12,6 +12,7 @@
 // one outside it, each up to surfaceSlack beyond. Planes are flat: every approach is a contact.
 #pragma once
 
+#include <cmath>
 #include <limits>
 
 #include "physics/scene.h"
@@ -48,10 +49,41 @@ inline Coords operator-(const Coords& a, const Coords& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
 
+/// Whether a closing speed s is a contact, given as s^2 times scale: not a graze against the speed
+/// across, a = |across|^2, nor rounding against the speeds, speeds2 = the sum of |v|^2.
+inline bool closesEnough(double s2scaled, double scale, double a, double speeds2) {
+    return s2scaled > (grazeRatio * grazeRatio) * scale * a &&
+           s2scaled > (roundingApproach * roundingApproach) * scale * speeds2;
+}
+
+/// The pair contact time once b = dp . dv is known to be negative (the centres approach), with
+/// dd = |dp|^2 and a = |dv|^2: see pairContactTime. The engine's scan calls it inline.
+inline double approachingPairTime(double b, double dd, double a, double speeds2) {
+    const double c = dd - touchDistance * touchDistance;
+    if (c <= 0.0) {
+        // Touching or overlapping: the closing speed is -b / |dp|.
+        return closesEnough(b * b, dd, a, speeds2) ? 0.0 : never;
+    }
+    // At the root, dp + t dv is touchDistance long and closes at sqrt(disc) / touchDistance.
+    const double disc = b * b - a * c;
+    if (!closesEnough(disc, touchDistance * touchDistance, a, speeds2)) {
+        return never;
+    }
+    const double t = c / (std::sqrt(disc) - b);
+    return t < never ? t : never;
+}
+
 /// Time from now until |dp + t dv| = touchDistance, where dp = pj - pi and dv = vj - vi now, and
 /// speeds2 = |vi|^2 + |vj|^2 scales what counts as rounding. 0 when the centres already touch
 /// (or overlap) and approach; never when they do not approach, pass by or graze.
-double pairContactTime(const Coords& dp, const Coords& dv, double speeds2);
+inline double pairContactTime(const Coords& dp, const Coords& dv, double speeds2) {
+    // d/dt |dp + t dv|^2 = 2 (b + a t).
+    const double b = dot(dp, dv);
+    if (!(b < 0.0)) {
+        return never;
+    }
+    return approachingPairTime(b, dot(dp, dp), dot(dv, dv), speeds2);
+}
 
 /// Time from now until the centre p moving at v reaches the plane from the room's side: 0 when
 /// it lies on the plane (or up to surfaceSlack beyond) moving out; never when it moves along or

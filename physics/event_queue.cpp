@@ -1,93 +1,42 @@
 #include "physics/event_queue.h"
 
+#include <limits>
+
 namespace {
 
-bool before(const QueueEntry& a, const QueueEntry& b) {
-    return a.time < b.time || (a.time == b.time && a.ball < b.ball);
-}
-
-void put(EventQueue& queue, int at, const QueueEntry& entry) {
-    queue.heap[at] = entry;
-    queue.place[entry.ball] = at;
-}
-
-void siftUp(EventQueue& queue, int at) {
-    const QueueEntry entry = queue.heap[at];
-    while (at > 0) {
-        const int parent = (at - 1) / 2;
-        if (!before(entry, queue.heap[parent])) {
-            break;
-        }
-        put(queue, at, queue.heap[parent]);
-        at = parent;
-    }
-    put(queue, at, entry);
-}
-
-void siftDown(EventQueue& queue, int at) {
-    const QueueEntry entry = queue.heap[at];
-    const int size = queue.size;
-    for (;;) {
-        int child = 2 * at + 1;
-        if (child >= size) {
-            break;
-        }
-        if (child + 1 < size && before(queue.heap[child + 1], queue.heap[child])) {
-            ++child;
-        }
-        if (!before(queue.heap[child], entry)) {
-            break;
-        }
-        put(queue, at, queue.heap[child]);
-        at = child;
-    }
-    put(queue, at, entry);
+std::int32_t earlier(const EventQueue& queue, std::int32_t a, std::int32_t b) {
+    const double ta = queue.time[a];
+    const double tb = queue.time[b];
+    return ta < tb || (ta == tb && a < b) ? a : b;
 }
 
 } // namespace
 
-void clearQueue(EventQueue& queue) {
-    for (std::int32_t& at : queue.place) {
-        at = -1;
+void resetQueue(EventQueue& queue, int balls) {
+    int leaves = 1;
+    while (leaves < balls) {
+        leaves *= 2;
     }
-    queue.size = 0;
+    queue.leaves = leaves;
+    for (int k = 0; k < leaves; ++k) {
+        queue.time[k] = std::numeric_limits<double>::infinity();
+    }
+    rebuildQueue(queue);
 }
 
 void setEventTime(EventQueue& queue, int ball, double time) {
-    int at = queue.place[ball];
-    if (at < 0) {
-        at = queue.size++;
-        put(queue, at, {time, ball});
-        siftUp(queue, at);
-        return;
-    }
-    const double old = queue.heap[at].time;
-    queue.heap[at].time = time;
-    if (time < old) {
-        siftUp(queue, at);
-    } else {
-        siftDown(queue, at);
+    queue.time[ball] = time;
+    for (int node = (queue.leaves + ball) / 2; node >= 1; node /= 2) {
+        queue.winner[node] = earlier(queue, queue.winner[2 * node], queue.winner[2 * node + 1]);
     }
 }
 
-void removeFromQueue(EventQueue& queue, int ball) {
-    const int at = queue.place[ball];
-    if (at < 0) {
-        return;
+void rebuildQueue(EventQueue& queue) {
+    const int leaves = queue.leaves;
+    for (int k = 0; k < leaves; ++k) {
+        queue.winner[leaves + k] = k;
     }
-    queue.place[ball] = -1;
-    const int last = --queue.size;
-    if (at == last) {
-        return;
-    }
-    const QueueEntry moved = queue.heap[last];
-    put(queue, at, moved);
-    siftUp(queue, at);
-    siftDown(queue, queue.place[moved.ball]);
-}
-
-void reorderQueue(EventQueue& queue) {
-    for (int at = queue.size / 2 - 1; at >= 0; --at) {
-        siftDown(queue, at);
+    for (int node = leaves - 1; node >= 1; --node) {
+        queue.winner[node] = earlier(queue, queue.winner[2 * node], queue.winner[2 * node + 1]);
     }
 }

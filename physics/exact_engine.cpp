@@ -1,5 +1,6 @@
 #include "physics/exact_engine.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -33,11 +34,19 @@ struct Ball {
 
 // A ball's next events, all as times of the current call.
 struct Plan {
+    /// Its earliest predicted contact, and the next with another partner: when the first goes
+    /// stale, the second still bounds every contact with a ball that has not changed since.
     double pairTime;
+    double secondTime;
     double surfaceTime;
     double crossTime;
+    /// -1: none. second may also be unknownSecond (with secondTime = pairTime): a scan would
+    /// have to find it.
     std::int32_t partner;
+    std::int32_t second;
+    /// The partners' velocity changes when the predictions were made.
     std::uint32_t partnerChanges;
+    std::uint32_t secondChanges;
     /// The partner of its last event, or surfaceContact(s): excluded from its predictions until
     /// its next event, since after an answer they part and straight lines cannot meet again.
     std::int32_t lastContact;
@@ -46,18 +55,25 @@ struct Plan {
     std::int8_t crossStep; // +1 or -1
     std::uint8_t near;     // surfacesNear of its cell
     Cell cell;
-    std::int32_t next;
-    std::int32_t prev;
 };
 
+constexpr std::int32_t unknownSecond = -2;
+
 // Rows of cells whose near surfaces are looked up instead of computed: the room and well above.
-constexpr int tableRowLow = -4;
-constexpr int tableRows = 64;
+constexpr int tableRowLow = -8;
+constexpr int tableRows = 128;
 
 struct EngineState {
     Ball balls[maxBalls];
     Plan plans[maxBalls];
+    /// Each cell's balls as a list: its first, then each ball's next and previous. Apart from
+    /// the balls so that walking a list does not wait on their records.
     std::int32_t cellHead[gridSlots];
+    std::int32_t nextInCell[maxBalls];
+    std::int32_t prevInCell[maxBalls];
+    /// Bit x of a line's word is set while cell x of that line holds a ball: a scan skips the
+    /// empty cells of a line at once.
+    std::uint32_t lineOccupied[gridLayers * gridColumns];
     EventQueue queue;
     std::uint8_t changed[maxBalls];
     std::uint8_t nearTable[tableRows][gridColumns][gridColumns];
@@ -74,6 +90,8 @@ struct CallCount {
     int taken = 0;
     int contacts = 0;
     int surfaceHits = 0;
+    /// Nothing frees a burst slot during a call: once one finds none, the rest need not look.
+    bool burstsFull = false;
 };
 
 bool finite(const Coords& c) {
@@ -86,6 +104,12 @@ Coords coords(const Vector3& v) {
 
 Vector3 vector(const Coords& c) {
     return Vector3(c.x, c.y, c.z);
+}
+
+void burst(const Coords& at, CallCount& count) {
+    if (!count.burstsFull) {
+        count.burstsFull = !spawnBurst(vector(at));
+    }
 }
 
 Coords positionAt(const Ball& ball, double time) {
@@ -132,19 +156,24 @@ void resetEngine() {
     for (std::int32_t& head : engine.cellHead) {
         head = -1;
     }
+    for (std::uint32_t& line : engine.lineOccupied) {
+        line = 0;
+    }
     for (int k = 0; k < maxBalls; ++k) {
         engine.balls[k].slot = -1;
         Plan& plan = engine.plans[k];
         plan.pairTime = never;
+        plan.secondTime = never;
         plan.surfaceTime = never;
         plan.crossTime = never;
         plan.partner = -1;
+        plan.second = -1;
         plan.lastContact = noContact;
-        plan.next = -1;
-        plan.prev = -1;
+        engine.nextInCell[k] = -1;
+        engine.prevInCell[k] = -1;
         engine.changed[k] = 0;
     }
-    clearQueue(engine.queue);
+    resetQueue(engine.queue, 0);
     for (int s = 0; s < planeCount; ++s) {
         engine.planesSeen[s] = planes[s];
     }
@@ -167,10 +196,13 @@ void link(int k, const Cell& cell) {
     const int slot = cellSlot(cell);
     plan.cell = cell;
     plan.near = nearSurfaces(cell);
-    plan.prev = -1;
-    plan.next = engine.cellHead[slot];
-    if (plan.next >= 0) {
-        engine.plans[plan.next].prev = k;
+    const int first = engine.cellHead[slot];
+    engine.prevInCell[k] = -1;
+    engine.nextInCell[k] = first;
+    if (first >= 0) {
+        engine.prevInCell[first] = k;
+    } else {
+        engine.lineOccupied[slot / gridColumns] |= 1u << (slot % gridColumns);
     }
     engine.cellHead[slot] = k;
     engine.balls[k].slot = slot;
@@ -181,14 +213,18 @@ void unlink(int k) {
     if (ball.slot < 0) {
         return;
     }
-    Plan& plan = engine.plans[k];
-    if (plan.prev >= 0) {
-        engine.plans[plan.prev].next = plan.next;
+    const int prev = engine.prevInCell[k];
+    const int next = engine.nextInCell[k];
+    if (prev >= 0) {
+        engine.nextInCell[prev] = next;
     } else {
-        engine.cellHead[ball.slot] = plan.next;
+        engine.cellHead[ball.slot] = next;
+        if (next < 0) {
+            engine.lineOccupied[ball.slot / gridColumns] &= ~(1u << (ball.slot % gridColumns));
+        }
     }
-    if (plan.next >= 0) {
-        engine.plans[plan.next].prev = plan.prev;
+    if (next >= 0) {
+        engine.prevInCell[next] = prev;
     }
     ball.slot = -1;
 }
@@ -197,7 +233,7 @@ void unlink(int k) {
 // against it go stale.
 void dropBall(int k) {
     unlink(k);
-    removeFromQueue(engine.queue, k);
+    setEventTime(engine.queue, k, never);
     ++engine.balls[k].changes;
     engine.plans[k].lastContact = noContact;
 }
@@ -206,65 +242,144 @@ bool justMet(int i, int k) {
     return engine.plans[i].lastContact == k && engine.plans[k].lastContact == i;
 }
 
+// The two earliest contacts a scan has found, with their partners' stamps.
 struct Best {
-    double time = never;
-    int partner = -1;
+    double firstTime = never;
+    double secondTime = never;
+    std::int32_t first = -1;
+    std::int32_t second = -1;
+    std::uint32_t firstChanges = 0;
+    std::uint32_t secondChanges = 0;
 };
 
-// The earliest contact of ball i (at pi, moving at vi, at time now) with the balls listed in
-// one cell, if earlier than best.
+void offer(Best& best, double at, int k, std::uint32_t changes) {
+    if (at < best.firstTime) {
+        best.secondTime = best.firstTime;
+        best.second = best.first;
+        best.secondChanges = best.firstChanges;
+        best.firstTime = at;
+        best.first = k;
+        best.firstChanges = changes;
+    } else {
+        best.secondTime = at;
+        best.second = k;
+        best.secondChanges = changes;
+    }
+}
+
+// The earliest contacts of ball i (at pi, moving at vi, at time now) with the balls listed in
+// one cell, kept in best when earlier than its second. The inner loop of the engine: the sums
+// are pairContactTime's, written out on the components (i itself gives b = 0 and drops out).
 void scanSlot(int i, const Coords& pi, const Coords& vi, double speed2, int slot, double now,
               Best& best) {
-    for (int k = engine.cellHead[slot]; k >= 0; k = engine.plans[k].next) {
-        if (k == i) {
+    for (int k = engine.cellHead[slot]; k >= 0; k = engine.nextInCell[k]) {
+        const Ball& other = engine.balls[k];
+        const double dt = now - other.t;
+        const double dx = (other.p.x + other.v.x * dt) - pi.x;
+        const double dy = (other.p.y + other.v.y * dt) - pi.y;
+        const double dz = (other.p.z + other.v.z * dt) - pi.z;
+        const double ex = other.v.x - vi.x;
+        const double ey = other.v.y - vi.y;
+        const double ez = other.v.z - vi.z;
+        const double b = (dx * ex + dy * ey) + dz * ez;
+        if (!(b < 0.0)) {
             continue;
         }
-        const Ball& other = engine.balls[k];
-        const Coords dp = positionAt(other, now) - pi;
-        const Coords dv = other.v - vi;
-        const double t = pairContactTime(dp, dv, speed2 + dot(other.v, other.v));
+        const double t =
+            approachingPairTime(b, (dx * dx + dy * dy) + dz * dz, (ex * ex + ey * ey) + ez * ez,
+                                speed2 + dot(other.v, other.v));
         if (t == never) {
             continue;
         }
         const double at = now + t;
-        if (at < best.time && !justMet(i, k)) {
-            best.time = at;
-            best.partner = k;
+        if (at < best.secondTime && !justMet(i, k)) {
+            offer(best, at, k, other.changes);
         }
     }
 }
 
-// Scans the cells from - to + one step around the centre along the two axes other than
-// fixedAxis, at fixed along fixedAxis (or all three around cell when fixedAxis is -1).
+int clampColumn(int x) {
+    return x < 0 ? 0 : (x > gridColumns - 1 ? gridColumns - 1 : x);
+}
+
+int clampRow(int row) {
+    return row < -rowLimit ? -rowLimit : (row > rowLimit ? rowLimit : row);
+}
+
+// Scans the cells up to cellReach either way around cell along the two axes other than
+// fixedAxis, at fixed along fixedAxis (or along all three when fixedAxis is -1).
 void scanAround(int i, const Cell& cell, int fixedAxis, int fixed, double now, Best& best) {
     const Ball& ball = engine.balls[i];
     const Coords pi = positionAt(ball, now);
     const double speed2 = dot(ball.v, ball.v);
-    const int xLow = fixedAxis == 0 ? fixed : (cell.x > 0 ? cell.x - 1 : 0);
-    const int xHigh = fixedAxis == 0 ? fixed : (cell.x < gridColumns - 1 ? cell.x + 1 : cell.x);
-    const int zLow = fixedAxis == 2 ? fixed : (cell.z > 0 ? cell.z - 1 : 0);
-    const int zHigh = fixedAxis == 2 ? fixed : (cell.z < gridColumns - 1 ? cell.z + 1 : cell.z);
-    const int rowLow = fixedAxis == 1 ? fixed : (cell.row > -rowLimit ? cell.row - 1 : cell.row);
-    const int rowHigh = fixedAxis == 1 ? fixed : (cell.row < rowLimit ? cell.row + 1 : cell.row);
+    const int xLow = fixedAxis == 0 ? fixed : clampColumn(cell.x - cellReach);
+    const int xHigh = fixedAxis == 0 ? fixed : clampColumn(cell.x + cellReach);
+    const int zLow = fixedAxis == 2 ? fixed : clampColumn(cell.z - cellReach);
+    const int zHigh = fixedAxis == 2 ? fixed : clampColumn(cell.z + cellReach);
+    const int rowLow = fixedAxis == 1 ? fixed : clampRow(cell.row - cellReach);
+    const int rowHigh = fixedAxis == 1 ? fixed : clampRow(cell.row + cellReach);
+    // Bits xLow .. xHigh (unsigned arithmetic wraps as intended when xHigh is 31).
+    const std::uint32_t window = (2u << xHigh) - (1u << xLow);
     for (int row = rowLow; row <= rowHigh; ++row) {
         for (int z = zLow; z <= zHigh; ++z) {
-            for (int x = xLow; x <= xHigh; ++x) {
-                scanSlot(i, pi, ball.v, speed2, cellSlot(Cell{x, row, z}), now, best);
+            const int line = cellLine(row, z);
+            for (std::uint32_t occupied = engine.lineOccupied[line] & window; occupied != 0;
+                 occupied &= occupied - 1) {
+                const int x = std::countr_zero(occupied);
+                scanSlot(i, pi, ball.v, speed2, line * gridColumns + x, now, best);
             }
         }
     }
 }
 
-void keepPair(Plan& plan, const Best& best) {
-    plan.pairTime = best.time;
-    plan.partner = best.partner;
-    plan.partnerChanges = best.partner >= 0 ? engine.balls[best.partner].changes : 0;
+Best keptPairs(const Plan& plan) {
+    Best best;
+    best.firstTime = plan.pairTime;
+    best.first = plan.partner;
+    best.firstChanges = plan.partnerChanges;
+    best.secondTime = plan.secondTime;
+    best.second = plan.second;
+    best.secondChanges = plan.secondChanges;
+    return best;
+}
+
+void keepPairs(Plan& plan, const Best& best) {
+    plan.pairTime = best.firstTime;
+    plan.partner = best.first;
+    plan.partnerChanges = best.firstChanges;
+    plan.secondTime = best.secondTime;
+    plan.second = best.second;
+    plan.secondChanges = best.secondChanges;
 }
 
 void planPairs(int i, double now) {
     Best best;
     scanAround(i, engine.plans[i].cell, -1, 0, now, best);
-    keepPair(engine.plans[i], best);
+    keepPairs(engine.plans[i], best);
+}
+
+bool stillValid(int partner, std::uint32_t changes) {
+    return partner >= 0 && engine.balls[partner].slot >= 0 &&
+           engine.balls[partner].changes == changes;
+}
+
+// The first pair prediction has gone stale: the second takes its place when it still holds
+// (the one after it is then unknown), else a scan finds them again.
+void replaceStalePair(int i, double now) {
+    Plan& plan = engine.plans[i];
+    if (plan.second == -1) {
+        plan.pairTime = never;
+        plan.partner = -1;
+        plan.secondTime = never;
+    } else if (plan.second >= 0 && stillValid(plan.second, plan.secondChanges)) {
+        plan.pairTime = plan.secondTime;
+        plan.partner = plan.second;
+        plan.partnerChanges = plan.secondChanges;
+        plan.second = unknownSecond;
+        plan.secondTime = plan.pairTime;
+    } else {
+        planPairs(i, now);
+    }
 }
 
 void planSurface(int i, double now) {
@@ -293,38 +408,43 @@ void planSurface(int i, double now) {
     }
 }
 
-// When the centre reaches a face of its cell, from where it was at its own time: the earliest
-// face, x before y before z.
+// When the centre, moving from p at its own time t0 at speed v along one axis, reaches the face
+// of its cell between low and high that it heads for; earlier than best (axis order breaks
+// ties, x before y before z).
+void considerFace(double p, double v, double low, double high, double t0, double now, int axis,
+                  Plan& plan) {
+    double t = never;
+    int step = 0;
+    if (v > 0.0) {
+        t = t0 + (high - p) / v;
+        step = 1;
+    } else if (v < 0.0) {
+        t = t0 + (low - p) / v;
+        step = -1;
+    } else {
+        return;
+    }
+    if (!(t >= now)) {
+        // Rounding put the centre on the far side of the face already (or the sum is not a
+        // number, which leaves the crossing at now as well).
+        t = now;
+    }
+    if (t < plan.crossTime) {
+        plan.crossTime = t;
+        plan.crossAxis = static_cast<std::int8_t>(axis);
+        plan.crossStep = static_cast<std::int8_t>(step);
+    }
+}
+
+// When the centre reaches a face of its cell, from where it was at its own time.
 void planCrossing(int i, double now) {
     const Ball& ball = engine.balls[i];
     Plan& plan = engine.plans[i];
-    const double position[3] = {ball.p.x, ball.p.y, ball.p.z};
-    const double velocity[3] = {ball.v.x, ball.v.y, ball.v.z};
-    const double low[3] = {columnLow(plan.cell.x), rowLow(plan.cell.row), columnLow(plan.cell.z)};
-    const double high[3] = {columnHigh(plan.cell.x), rowHigh(plan.cell.row),
-                            columnHigh(plan.cell.z)};
+    const Cell& cell = plan.cell;
     plan.crossTime = never;
-    for (int axis = 0; axis < 3; ++axis) {
-        double t = never;
-        std::int8_t step = 0;
-        if (velocity[axis] > 0.0) {
-            t = ball.t + (high[axis] - position[axis]) / velocity[axis];
-            step = 1;
-        } else if (velocity[axis] < 0.0) {
-            t = ball.t + (low[axis] - position[axis]) / velocity[axis];
-            step = -1;
-        }
-        if (!(t >= now)) {
-            // Rounding put the centre on the far side of the face already (or the sum is not a
-            // number, which leaves the crossing at now as well).
-            t = step != 0 ? now : never;
-        }
-        if (t < plan.crossTime) {
-            plan.crossTime = t;
-            plan.crossAxis = static_cast<std::int8_t>(axis);
-            plan.crossStep = step;
-        }
-    }
+    considerFace(ball.p.x, ball.v.x, columnLow(cell.x), columnHigh(cell.x), ball.t, now, 0, plan);
+    considerFace(ball.p.y, ball.v.y, rowLow(cell.row), rowHigh(cell.row), ball.t, now, 1, plan);
+    considerFace(ball.p.z, ball.v.z, columnLow(cell.z), columnHigh(cell.z), ball.t, now, 2, plan);
 }
 
 double nextTime(const Plan& plan) {
@@ -356,27 +476,26 @@ void takeCrossing(int i, double now) {
     bool layer = true;
     if (plan.crossAxis == 0) {
         cell.x += step;
-        beyond = cell.x + step;
+        beyond = cell.x + step * cellReach;
         layer = beyond >= 0 && beyond < gridColumns;
     } else if (plan.crossAxis == 1) {
         cell.row += step;
-        beyond = cell.row + step;
+        beyond = cell.row + step * cellReach;
         layer = beyond >= -rowLimit && beyond <= rowLimit;
     } else {
         cell.z += step;
-        beyond = cell.z + step;
+        beyond = cell.z + step * cellReach;
         layer = beyond >= 0 && beyond < gridColumns;
     }
     unlink(i);
     link(i, cell);
     if (layer) {
-        // Only the layer of cells that has just come within reach holds new partners; the
-        // prediction kept is the earliest of the others.
-        Best best{plan.pairTime, plan.partner};
+        // Only the layer of cells that has just come within reach holds new partners: the
+        // predictions kept stand for all others. (An unknown second stands at the first's
+        // time, so that nothing later takes its place.)
+        Best best = keptPairs(plan);
         scanAround(i, cell, plan.crossAxis, beyond, now, best);
-        if (best.partner != plan.partner || best.time != plan.pairTime) {
-            keepPair(plan, best);
-        }
+        keepPairs(plan, best);
     }
     planSurface(i, now);
     planCrossing(i, now);
@@ -406,7 +525,7 @@ void takeSurface(int i, double now, CallCount& count) {
     ++ball.changes;
     ballVelocities[i] = vector(ball.v);
     ++count.surfaceHits;
-    spawnBurst(vector(ball.p));
+    burst(ball.p, count);
     replan(i, now);
 }
 
@@ -414,9 +533,9 @@ void takePair(int i, double now, CallCount& count) {
     Plan& plan = engine.plans[i];
     const int j = plan.partner;
     Ball& a = engine.balls[i];
-    if (j < 0 || engine.balls[j].slot < 0 || engine.balls[j].changes != plan.partnerChanges) {
-        // The partner has changed its course since: look again.
-        planPairs(i, now);
+    if (!stillValid(j, plan.partnerChanges)) {
+        // The partner has changed its course since.
+        replaceStalePair(i, now);
         setEventTime(engine.queue, i, nextTime(plan));
         return;
     }
@@ -447,7 +566,7 @@ void takePair(int i, double now, CallCount& count) {
     ballVelocities[i] = vector(a.v);
     ballVelocities[j] = vector(b.v);
     ++count.contacts;
-    spawnBurst(vector(i < j ? a.p : b.p));
+    burst(i < j ? a.p : b.p, count);
     if (soundEnabled != 0 && contactSound != nullptr) {
         contactSound(-along);
     }
@@ -455,82 +574,97 @@ void takePair(int i, double now, CallCount& count) {
     replan(j, now);
 }
 
-// Takes in what others wrote since the last call: a ball whose values differ from the engine's
-// copy (or that it did not track) is new, with its own count moved on so that predictions made
-// against it go stale; balls past ballCount are dropped. Returns how many are new.
-int takeOutsideChanges(int balls) {
+// v + kick as Vector3's operator+ adds them: the same bits the classic step gets.
+void addKick(Vector3& v, const Vector3& kick) {
+    if (v.isValid() && kick.isValid()) {
+        v = Vector3(v.x_ + kick.x_, v.y_ + kick.y_, v.z_ + kick.z_);
+    } else {
+        v = Vector3();
+    }
+}
+
+// Takes in what others wrote since the last call, then adds the call's gravity. A ball whose
+// values differ from the engine's copy (or that it did not track) is new, with its own count
+// moved on so that predictions made against it go stale; balls past ballCount are dropped.
+void takeOutsideChangesAndGravity(int balls, double step) {
     if (!engine.ready || !sameSurfaces()) {
         resetEngine();
     }
-    int fresh = 0;
     for (int k = balls; k < engine.tracked; ++k) {
         dropBall(k);
     }
-    for (int k = 0; k < balls; ++k) {
-        Ball& ball = engine.balls[k];
-        const Vector3& p = ballPositions[k];
-        const Vector3& v = ballVelocities[k];
-        if (ball.slot >= 0 && p.x_ == ball.p.x && p.y_ == ball.p.y && p.z_ == ball.p.z &&
-            v.x_ == ball.v.x && v.y_ == ball.v.y && v.z_ == ball.v.z) {
-            continue;
-        }
-        unlink(k);
-        ball.p = coords(p);
-        ball.v = coords(v);
-        ball.t = 0.0;
-        ++ball.changes;
-        Plan& plan = engine.plans[k];
-        plan.lastContact = noContact;
-        plan.pairTime = never;
-        plan.partner = -1;
-        engine.changed[k] = 1;
-        ++fresh;
-        if (finite(ball.p)) {
-            link(k, cellOf(ball.p));
-        }
-    }
     engine.tracked = balls;
-    return fresh;
-}
-
-// The call's gravity, then every prediction that it changes, and the queue in order.
-void planCall(int balls, double step) {
+    // As the classic step adds it: gravity * timeStep, then to each velocity.
+    const Vector3 kick = gravity * step;
     for (int k = 0; k < balls; ++k) {
-        // As the classic step adds it, to the same bits.
-        ballVelocities[k] = ballVelocities[k] + gravity * step;
         Ball& ball = engine.balls[k];
+        Plan& plan = engine.plans[k];
+        const Vector3& p = ballPositions[k];
+        Vector3& v = ballVelocities[k];
+        if (!(ball.slot >= 0 && p.x_ == ball.p.x && p.y_ == ball.p.y && p.z_ == ball.p.z &&
+              v.x_ == ball.v.x && v.y_ == ball.v.y && v.z_ == ball.v.z)) {
+            unlink(k);
+            ball.p = coords(p);
+            ball.t = 0.0;
+            ++ball.changes;
+            plan.lastContact = noContact;
+            plan.pairTime = never;
+            plan.partner = -1;
+            plan.secondTime = never;
+            plan.second = -1;
+            engine.changed[k] = 1;
+            if (finite(ball.p)) {
+                link(k, cellOf(ball.p));
+            }
+        }
+        addKick(v, kick);
         if (ball.slot < 0) {
             continue;
         }
-        ball.v = coords(ballVelocities[k]);
+        ball.v = coords(v);
         if (!finite(ball.v)) {
             unlink(k);
             ++ball.changes;
             continue;
         }
         // Gravity has changed its course against every surface.
-        Plan& plan = engine.plans[k];
         if (plan.lastContact < noContact) {
             plan.lastContact = noContact;
         }
     }
+}
+
+// Every prediction that the call's gravity changes (and every one for new balls), and the queue
+// in order.
+void planCall(int balls) {
     EventQueue& queue = engine.queue;
-    queue.size = 0;
+    int leaves = 1;
+    while (leaves < balls) {
+        leaves *= 2;
+    }
+    queue.leaves = leaves;
     for (int k = 0; k < balls; ++k) {
-        queue.place[k] = -1;
         if (engine.balls[k].slot < 0) {
+            queue.time[k] = never;
             continue;
         }
         if (engine.changed[k] != 0) {
             engine.changed[k] = 0;
             planPairs(k, 0.0);
         }
-        planSurface(k, 0.0);
+        Plan& plan = engine.plans[k];
+        if (plan.near != 0) {
+            planSurface(k, 0.0);
+        } else {
+            plan.surfaceTime = never;
+        }
         planCrossing(k, 0.0);
-        queue.place[k] = queue.size;
-        queue.heap[queue.size++] = {nextTime(engine.plans[k]), k};
+        queue.time[k] = nextTime(plan);
     }
-    reorderQueue(queue);
+    for (int k = balls; k < leaves; ++k) {
+        queue.time[k] = never;
+    }
+    rebuildQueue(queue);
 }
 
 // Every ball to the call's end, written where the drawing reads it (a ball that has not moved
@@ -538,8 +672,8 @@ void planCall(int balls, double step) {
 void finishCall(int balls, double end) {
     for (int k = 0; k < balls; ++k) {
         Ball& ball = engine.balls[k];
-        engine.changed[k] = 0;
         if (ball.slot < 0) {
+            engine.changed[k] = 0;
             continue;
         }
         if (ball.t != end) {
@@ -551,6 +685,7 @@ void finishCall(int balls, double end) {
         }
         ball.t = 0.0;
         engine.plans[k].pairTime -= end;
+        engine.plans[k].secondTime -= end;
         Vector3& written = ballPositions[k];
         if (!(written.x_ == ball.p.x && written.y_ == ball.p.y && written.z_ == ball.p.z)) {
             written = vector(ball.p);
@@ -580,8 +715,8 @@ void advanceExact() {
 
     const double step = timeStep;
     const int balls = ballCount < 0 ? 0 : (ballCount > maxBalls ? maxBalls : ballCount);
-    takeOutsideChanges(balls);
-    planCall(balls, step);
+    takeOutsideChangesAndGravity(balls, step);
+    planCall(balls);
 
     CallCount count;
     bool capped = false;
@@ -592,7 +727,7 @@ void advanceExact() {
         long long taken = 0;
         double now = 0.0;
         EventQueue& queue = engine.queue;
-        while (queue.size > 0 && firstEvent(queue).time <= step) {
+        while (firstEvent(queue).time <= step) {
             if (taken == budget) {
                 capped = true;
                 end = now;

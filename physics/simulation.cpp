@@ -175,15 +175,16 @@ SurfaceEvent moveTentatively(double remaining) {
 
 } // namespace
 
-void spawnBurst(const Vector3& position) {
+bool spawnBurst(const Vector3& position) {
     for (Burst& burst : bursts) {
         if (burst.alpha <= 0.0f) {
             burst.alpha = 1.0f;
             burst.position = position;
             burst.scale = 1.0f;
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 const char* engineName(PhysicsEngine engine) {

@@ -35,8 +35,8 @@ extern long long lastStepEvents;
 extern bool lastStepCapped;
 
 /// Fills the first free burst slot (alpha <= 0, index order) with alpha 1, scale 1 at position;
-/// does nothing when all are in use.
-void spawnBurst(const Vector3& position);
+/// does nothing when all are in use. Whether it found a free slot.
+bool spawnBurst(const Vector3& position);
 
 /// Which step advanceSimulation takes.
 enum class PhysicsEngine {
