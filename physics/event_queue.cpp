@@ -27,7 +27,13 @@ void resetQueue(EventQueue& queue, int balls) {
 void setEventTime(EventQueue& queue, int ball, double time) {
     queue.time[ball] = time;
     for (int node = (queue.leaves + ball) / 2; node >= 1; node /= 2) {
-        queue.winner[node] = earlier(queue, queue.winner[2 * node], queue.winner[2 * node + 1]);
+        const std::int32_t winner =
+            earlier(queue, queue.winner[2 * node], queue.winner[2 * node + 1]);
+        // Another ball still first here, with its time unchanged: nothing above changes.
+        if (winner == queue.winner[node] && winner != ball) {
+            return;
+        }
+        queue.winner[node] = winner;
     }
 }
 

@@ -59,9 +59,11 @@ struct Plan {
 
 constexpr std::int32_t unknownSecond = -2;
 
-// Rows of cells whose near surfaces are looked up instead of computed: the room and well above.
+// Rows of cells whose near surfaces are kept once computed: from below the floor to some 20,000
+// above it. notComputed marks a cell not looked at yet: no cell can be near all eight surfaces.
 constexpr int tableRowLow = -8;
-constexpr int tableRows = 128;
+constexpr int tableRows = 1024;
+constexpr std::uint8_t notComputed = 0xff;
 
 struct EngineState {
     Ball balls[maxBalls];
@@ -146,7 +148,11 @@ bool sameSurfaces() {
 std::uint8_t nearSurfaces(const Cell& cell) {
     const int row = cell.row - tableRowLow;
     if (row >= 0 && row < tableRows) {
-        return engine.nearTable[row][cell.z][cell.x];
+        std::uint8_t& near = engine.nearTable[row][cell.z][cell.x];
+        if (near == notComputed) {
+            near = surfacesNear(cell);
+        }
+        return near;
     }
     return surfacesNear(cell);
 }
@@ -180,10 +186,10 @@ void resetEngine() {
     for (int s = 0; s < pillarCount; ++s) {
         engine.pillarsSeen[s] = pillars[s];
     }
-    for (int row = 0; row < tableRows; ++row) {
-        for (int z = 0; z < gridColumns; ++z) {
-            for (int x = 0; x < gridColumns; ++x) {
-                engine.nearTable[row][z][x] = surfacesNear(Cell{x, row + tableRowLow, z});
+    for (auto& row : engine.nearTable) {
+        for (auto& line : row) {
+            for (std::uint8_t& near : line) {
+                near = notComputed;
             }
         }
     }
@@ -409,21 +415,22 @@ void planSurface(int i, double now) {
 }
 
 // When the centre, moving from p at its own time t0 at speed v along one axis, reaches the face
-// of its cell between low and high that it heads for; earlier than best (axis order breaks
-// ties, x before y before z).
-void considerFace(double p, double v, double low, double high, double t0, double now, int axis,
-                  Plan& plan) {
-    double t = never;
+// of its cell it heads for, given by the faces' positions low and high; kept when earlier than
+// the plan's (axis order breaks ties, x before y before z). An open cell has no face that way.
+void considerFace(double p, double v, int cell, bool lowOpen, bool highOpen, double t0, double now,
+                  int axis, Plan& plan) {
+    double face = 0.0;
     int step = 0;
-    if (v > 0.0) {
-        t = t0 + (high - p) / v;
+    if (v > 0.0 && !highOpen) {
+        face = gridOrigin + cell * cellSize;
         step = 1;
-    } else if (v < 0.0) {
-        t = t0 + (low - p) / v;
+    } else if (v < 0.0 && !lowOpen) {
+        face = gridOrigin + (cell - 1) * cellSize;
         step = -1;
     } else {
         return;
     }
+    double t = t0 + (face - p) / v;
     if (!(t >= now)) {
         // Rounding put the centre on the far side of the face already (or the sum is not a
         // number, which leaves the crossing at now as well).
@@ -436,15 +443,20 @@ void considerFace(double p, double v, double low, double high, double t0, double
     }
 }
 
-// When the centre reaches a face of its cell, from where it was at its own time.
+// When the centre reaches a face of its cell, from where it was at its own time. Columns count
+// from the open cell below -300, rows from the floor: the faces of column c lie at
+// gridOrigin + (c - 1) cellSize and gridOrigin + c cellSize, those of row r one lower.
 void planCrossing(int i, double now) {
     const Ball& ball = engine.balls[i];
     Plan& plan = engine.plans[i];
     const Cell& cell = plan.cell;
     plan.crossTime = never;
-    considerFace(ball.p.x, ball.v.x, columnLow(cell.x), columnHigh(cell.x), ball.t, now, 0, plan);
-    considerFace(ball.p.y, ball.v.y, rowLow(cell.row), rowHigh(cell.row), ball.t, now, 1, plan);
-    considerFace(ball.p.z, ball.v.z, columnLow(cell.z), columnHigh(cell.z), ball.t, now, 2, plan);
+    considerFace(ball.p.x, ball.v.x, cell.x, cell.x == 0, cell.x == gridColumns - 1, ball.t, now, 0,
+                 plan);
+    considerFace(ball.p.y, ball.v.y, cell.row + 1, cell.row == -rowLimit, cell.row == rowLimit,
+                 ball.t, now, 1, plan);
+    considerFace(ball.p.z, ball.v.z, cell.z, cell.z == 0, cell.z == gridColumns - 1, ball.t, now, 2,
+                 plan);
 }
 
 double nextTime(const Plan& plan) {
