@@ -34,7 +34,7 @@ void termRange(double n, double low, double high, double q, double& smallest, do
 } // namespace
 
 Cell cellOf(const Coords& p) {
-    Cell cell;
+    Cell cell{};
     cell.x = columnOf(p.x);
     cell.z = columnOf(p.z);
     const double q = (p.y - gridOrigin) / cellSize;

@@ -30,10 +30,11 @@ inline constexpr int gridSlots = gridColumns * gridColumns * gridLayers;
 /// Bits of surfacesNear: planes 0 to 4, then pillars 0 to 2.
 inline constexpr int surfaceCount = planeCount + pillarCount;
 
+/// No member initializers, as for Coords.
 struct Cell {
-    int x = 0;   ///< column along x, 0 .. gridColumns - 1
-    int row = 0; ///< row along y, -rowLimit .. rowLimit
-    int z = 0;   ///< column along z, 0 .. gridColumns - 1
+    int x;   ///< column along x, 0 .. gridColumns - 1
+    int row; ///< row along y, -rowLimit .. rowLimit
+    int z;   ///< column along z, 0 .. gridColumns - 1
 };
 
 /// The cell holding p (a value that is not a number goes to the lowest cell).

@@ -32,11 +32,12 @@ inline constexpr double roundingApproach = 1e-14;
 /// Closing speeds below this fraction of the speed across the line of contact are grazes.
 inline constexpr double grazeRatio = 1e-6;
 
-/// Three doubles without the validity tag: the engine's positions and velocities.
+/// Three doubles without the validity tag: the engine's positions and velocities. No member
+/// initializers, so that the engine's arrays of them stay untouched zero pages until used.
 struct Coords {
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
+    double x;
+    double y;
+    double z;
 };
 
 /// (a.x*b.x + a.y*b.y) + a.z*b.z

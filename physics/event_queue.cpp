@@ -4,10 +4,8 @@
 
 namespace {
 
-std::int32_t earlier(const EventQueue& queue, std::int32_t a, std::int32_t b) {
-    const double ta = queue.time[a];
-    const double tb = queue.time[b];
-    return ta < tb || (ta == tb && a < b) ? a : b;
+const QueueEntry& earlier(const QueueEntry& a, const QueueEntry& b) {
+    return a.time < b.time || (a.time == b.time && a.ball < b.ball) ? a : b;
 }
 
 } // namespace
@@ -19,30 +17,26 @@ void resetQueue(EventQueue& queue, int balls) {
     }
     queue.leaves = leaves;
     for (int k = 0; k < leaves; ++k) {
-        queue.time[k] = std::numeric_limits<double>::infinity();
+        writeEventTime(queue, k, std::numeric_limits<double>::infinity());
     }
     rebuildQueue(queue);
 }
 
 void setEventTime(EventQueue& queue, int ball, double time) {
-    queue.time[ball] = time;
-    for (int node = (queue.leaves + ball) / 2; node >= 1; node /= 2) {
-        const std::int32_t winner =
-            earlier(queue, queue.winner[2 * node], queue.winner[2 * node + 1]);
+    int at = queue.leaves + ball;
+    queue.node[at] = {time, ball};
+    for (at /= 2; at >= 1; at /= 2) {
+        const QueueEntry& winner = earlier(queue.node[2 * at], queue.node[2 * at + 1]);
         // Another ball still first here, with its time unchanged: nothing above changes.
-        if (winner == queue.winner[node] && winner != ball) {
+        if (winner.ball == queue.node[at].ball && winner.ball != ball) {
             return;
         }
-        queue.winner[node] = winner;
+        queue.node[at] = winner;
     }
 }
 
 void rebuildQueue(EventQueue& queue) {
-    const int leaves = queue.leaves;
-    for (int k = 0; k < leaves; ++k) {
-        queue.winner[leaves + k] = k;
-    }
-    for (int node = leaves - 1; node >= 1; --node) {
-        queue.winner[node] = earlier(queue, queue.winner[2 * node], queue.winner[2 * node + 1]);
+    for (int at = queue.leaves - 1; at >= 1; --at) {
+        queue.node[at] = earlier(queue.node[2 * at], queue.node[2 * at + 1]);
     }
 }

@@ -39,7 +39,10 @@ struct Plan {
     double pairTime;
     double secondTime;
     double surfaceTime;
+    /// The earliest of faceTime, when the centre leaves its cell.
     double crossTime;
+    /// When the centre reaches the face of its cell it heads for along x, y and z.
+    double faceTime[3];
     /// -1: none. second may also be unknownSecond (with secondTime = pairTime): a scan would
     /// have to find it.
     std::int32_t partner;
@@ -53,7 +56,8 @@ struct Plan {
     std::int8_t surface;
     std::int8_t crossAxis; // 0 x, 1 y, 2 z
     std::int8_t crossStep; // +1 or -1
-    std::uint8_t near;     // surfacesNear of its cell
+    std::int8_t faceStep[3];
+    std::uint8_t near; // surfacesNear of its cell
     Cell cell;
 };
 
@@ -83,6 +87,8 @@ struct EngineState {
     Pillar pillarsSeen[pillarCount];
     /// Balls the state covers: ballCount as the last call left it.
     int tracked;
+    /// The time the last call covered: its times less this are the next call's.
+    double lastEnd;
     bool ready;
 };
 
@@ -172,6 +178,9 @@ void resetEngine() {
         plan.secondTime = never;
         plan.surfaceTime = never;
         plan.crossTime = never;
+        plan.faceTime[0] = never;
+        plan.faceTime[1] = never;
+        plan.faceTime[2] = never;
         plan.partner = -1;
         plan.second = -1;
         plan.lastContact = noContact;
@@ -194,6 +203,7 @@ void resetEngine() {
         }
     }
     engine.tracked = 0;
+    engine.lastEnd = 0.0;
     engine.ready = true;
 }
 
@@ -414,13 +424,20 @@ void planSurface(int i, double now) {
     }
 }
 
-// When the centre, moving from p at its own time t0 at speed v along one axis, reaches the face
-// of its cell it heads for, given by the faces' positions low and high; kept when earlier than
-// the plan's (axis order breaks ties, x before y before z). An open cell has no face that way.
-void considerFace(double p, double v, int cell, bool lowOpen, bool highOpen, double t0, double now,
-                  int axis, Plan& plan) {
+// When the centre, moving from where it was at its own time, reaches the face of its cell it
+// heads for along axis. Columns count from the open cell below -300, rows from the floor: the
+// faces of column c lie at gridOrigin + (c - 1) cellSize and gridOrigin + c cellSize, those of
+// row r one lower. An open cell has no face that way.
+void planFace(int i, int axis, double now) {
+    const Ball& ball = engine.balls[i];
+    Plan& plan = engine.plans[i];
+    const double p = axis == 0 ? ball.p.x : (axis == 1 ? ball.p.y : ball.p.z);
+    const double v = axis == 0 ? ball.v.x : (axis == 1 ? ball.v.y : ball.v.z);
+    const int cell = axis == 0 ? plan.cell.x : (axis == 1 ? plan.cell.row + 1 : plan.cell.z);
+    const bool lowOpen = axis == 1 ? plan.cell.row == -rowLimit : cell == 0;
+    const bool highOpen = axis == 1 ? plan.cell.row == rowLimit : cell == gridColumns - 1;
     double face = 0.0;
-    int step = 0;
+    std::int8_t step = 0;
     if (v > 0.0 && !highOpen) {
         face = gridOrigin + cell * cellSize;
         step = 1;
@@ -428,35 +445,40 @@ void considerFace(double p, double v, int cell, bool lowOpen, bool highOpen, dou
         face = gridOrigin + (cell - 1) * cellSize;
         step = -1;
     } else {
+        plan.faceTime[axis] = never;
+        plan.faceStep[axis] = 0;
         return;
     }
-    double t = t0 + (face - p) / v;
+    double t = ball.t + (face - p) / v;
     if (!(t >= now)) {
         // Rounding put the centre on the far side of the face already (or the sum is not a
         // number, which leaves the crossing at now as well).
         t = now;
     }
-    if (t < plan.crossTime) {
-        plan.crossTime = t;
-        plan.crossAxis = static_cast<std::int8_t>(axis);
-        plan.crossStep = static_cast<std::int8_t>(step);
-    }
+    plan.faceTime[axis] = t;
+    plan.faceStep[axis] = step;
 }
 
-// When the centre reaches a face of its cell, from where it was at its own time. Columns count
-// from the open cell below -300, rows from the floor: the faces of column c lie at
-// gridOrigin + (c - 1) cellSize and gridOrigin + c cellSize, those of row r one lower.
+// The earliest face becomes the crossing: x before y before z at one time.
+void keepEarliestFace(Plan& plan) {
+    int axis = 0;
+    if (plan.faceTime[1] < plan.faceTime[axis]) {
+        axis = 1;
+    }
+    if (plan.faceTime[2] < plan.faceTime[axis]) {
+        axis = 2;
+    }
+    plan.crossTime = plan.faceTime[axis];
+    plan.crossAxis = static_cast<std::int8_t>(axis);
+    plan.crossStep = plan.faceStep[axis];
+}
+
+// When the centre reaches a face of its cell, from where it was at its own time.
 void planCrossing(int i, double now) {
-    const Ball& ball = engine.balls[i];
-    Plan& plan = engine.plans[i];
-    const Cell& cell = plan.cell;
-    plan.crossTime = never;
-    considerFace(ball.p.x, ball.v.x, cell.x, cell.x == 0, cell.x == gridColumns - 1, ball.t, now, 0,
-                 plan);
-    considerFace(ball.p.y, ball.v.y, cell.row + 1, cell.row == -rowLimit, cell.row == rowLimit,
-                 ball.t, now, 1, plan);
-    considerFace(ball.p.z, ball.v.z, cell.z, cell.z == 0, cell.z == gridColumns - 1, ball.t, now, 2,
-                 plan);
+    planFace(i, 0, now);
+    planFace(i, 1, now);
+    planFace(i, 2, now);
+    keepEarliestFace(engine.plans[i]);
 }
 
 double nextTime(const Plan& plan) {
@@ -510,7 +532,9 @@ void takeCrossing(int i, double now) {
         keepPairs(plan, best);
     }
     planSurface(i, now);
-    planCrossing(i, now);
+    // Only the face along the axis crossed has moved on.
+    planFace(i, plan.crossAxis, now);
+    keepEarliestFace(plan);
     setEventTime(engine.queue, i, nextTime(plan));
 }
 
@@ -648,33 +672,44 @@ void takeOutsideChangesAndGravity(int balls, double step) {
 
 // Every prediction that the call's gravity changes (and every one for new balls), and the queue
 // in order.
-void planCall(int balls) {
+void planCall(int balls, const Vector3& kick) {
     EventQueue& queue = engine.queue;
     int leaves = 1;
     while (leaves < balls) {
         leaves *= 2;
     }
     queue.leaves = leaves;
+    // Faces along an axis that gravity does not push along are reached as they were.
+    const bool redo[3] = {kick.x_ != 0.0, kick.y_ != 0.0, kick.z_ != 0.0};
     for (int k = 0; k < balls; ++k) {
         if (engine.balls[k].slot < 0) {
-            queue.time[k] = never;
+            writeEventTime(queue, k, never);
             continue;
         }
+        Plan& plan = engine.plans[k];
         if (engine.changed[k] != 0) {
             engine.changed[k] = 0;
             planPairs(k, 0.0);
+            planCrossing(k, 0.0);
+        } else {
+            for (int axis = 0; axis < 3; ++axis) {
+                if (redo[axis]) {
+                    planFace(k, axis, 0.0);
+                } else {
+                    plan.faceTime[axis] -= engine.lastEnd;
+                }
+            }
+            keepEarliestFace(plan);
         }
-        Plan& plan = engine.plans[k];
         if (plan.near != 0) {
             planSurface(k, 0.0);
         } else {
             plan.surfaceTime = never;
         }
-        planCrossing(k, 0.0);
-        queue.time[k] = nextTime(plan);
+        writeEventTime(queue, k, nextTime(plan));
     }
     for (int k = balls; k < leaves; ++k) {
-        queue.time[k] = never;
+        writeEventTime(queue, k, never);
     }
     rebuildQueue(queue);
 }
@@ -728,7 +763,7 @@ void advanceExact() {
     const double step = timeStep;
     const int balls = ballCount < 0 ? 0 : (ballCount > maxBalls ? maxBalls : ballCount);
     takeOutsideChangesAndGravity(balls, step);
-    planCall(balls);
+    planCall(balls, gravity * step);
 
     CallCount count;
     bool capped = false;
@@ -760,6 +795,7 @@ void advanceExact() {
         count.taken = static_cast<int>(taken);
     }
     finishCall(balls, end);
+    engine.lastEnd = end;
 
     lastStepPasses = count.taken;
     lastStepContacts = count.contacts;
