@@ -47,13 +47,17 @@ for name, data in seeds.items():
         f.write(data)
 
 
-# Scene records: ball count byte, time step byte (index into 0.1, 0.6, 3, 10, 150, 1000; plus 6
-# for sound on), then x, y, z, vx, vy, vz per ball as little-endian doubles.
+# Scene records: a byte for the ball count (plus 10 for the exact engine, and 20 times the index
+# into 0, 20, 50, 100, 200, 400 for that many generated balls after the records), a time step
+# byte (index into 0.1, 0.6, 3, 10, 150, 1000; plus 6 for sound on), then x, y, z, vx, vy, vz per
+# ball as little-endian doubles.
 STEPS = [0.1, 0.6, 3, 10, 150, 1000]
+GENERATED = [0, 20, 50, 100, 200, 400]
 
 
-def scene(step, balls, sound=False):
-    data = bytes([len(balls) - 1, STEPS.index(step) + (6 if sound else 0)])
+def scene(step, balls, sound=False, exact=False, generated=0):
+    first = len(balls) - 1 + (10 if exact else 0) + 20 * GENERATED.index(generated)
+    data = bytes([first, STEPS.index(step) + (6 if sound else 0)])
     for position, velocity in balls:
         data += struct.pack("<6d", *position, *velocity)
     return data
@@ -93,6 +97,18 @@ scenes = {
     "touching_row.bin": scene(10, [((-200 + 40 * i, 100, 250), (20 if i == 0 else 0, 0, 0))
                                    for i in range(10)]),
 }
+
+# The same on the exact engine, and generated scenes with a record or a few thrown in.
+for name in ["initial_step_1000.bin", "overlapping_jam.bin", "touching_row.bin",
+             "touching_rounding_level.bin", "pillar_2_back_wall_corner.bin"]:
+    data = bytearray(scenes[name])
+    data[0] += 10
+    scenes["exact_" + name] = bytes(data)
+scenes["exact_generated_400.bin"] = scene(0.6, [((0, 350, 0), (0, -60, 0))], exact=True,
+                                          generated=400)
+scenes["exact_generated_200_step_10.bin"] = scene(
+    10, [((-250, -250, 250), (-60, -60, 60)), ((120, -250, 0), (0, -60, 0))], exact=True,
+    generated=200)
 
 scene_out = os.path.join(here, "corpus", "scene")
 os.makedirs(scene_out, exist_ok=True)

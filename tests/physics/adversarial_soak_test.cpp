@@ -11,6 +11,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "scene_fixture.h"
 #include "scene_invariants.h"
@@ -276,10 +277,23 @@ constexpr StepRun stepRuns[] = {{0.1, 3000}, {0.6, 3000}, {3, 2000},
                                 {10, 1000},  {150, 60},   {1000, 12}};
 constexpr int seedsPerStep = 3;
 
-class AdversarialSoakTest : public SceneTest, public ::testing::WithParamInterface<Family> {};
+class AdversarialSoakTest
+    : public SceneTest,
+      public ::testing::WithParamInterface<std::tuple<Family, PhysicsEngine>> {
+  protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        physicsEngine = std::get<1>(GetParam());
+    }
+    void TearDown() override {
+        physicsEngine = PhysicsEngine::Classic;
+        SceneTest::TearDown();
+    }
+};
 
 TEST_P(AdversarialSoakTest, EveryCallKeepsTheInvariants) {
-    const Family& family = GetParam();
+    const Family& family = std::get<0>(GetParam());
+    const char* engine = engineName(physicsEngine);
     SceneWatch worst;
     for (std::size_t s = 0; s < std::size(stepRuns); ++s) {
         for (int seed = 0; seed < seedsPerStep; ++seed) {
@@ -293,11 +307,12 @@ TEST_P(AdversarialSoakTest, EveryCallKeepsTheInvariants) {
             startWatch(watch);
             ASSERT_TRUE(watch.capChecked) << family.name << " placed overlapping balls";
             for (int call = 0; call < stepRuns[s].calls; ++call) {
+                noteBeforeCall(watch);
                 advanceSimulation();
                 const std::string broken = checkAfterCall(watch);
                 if (!broken.empty()) {
-                    ADD_FAILURE() << family.name << ", time step " << timeStep << ", seed " << seed
-                                  << ", call " << call << ": " << broken;
+                    ADD_FAILURE() << family.name << ", " << engine << ", time step " << timeStep
+                                  << ", seed " << seed << ", call " << call << ": " << broken;
                     break;
                 }
                 for (Burst& burst : bursts) {
@@ -306,23 +321,31 @@ TEST_P(AdversarialSoakTest, EveryCallKeepsTheInvariants) {
             }
             if (timeStep <= largestUncappedStep) {
                 worst.mostPasses = std::max(worst.mostPasses, watch.mostPasses);
+                worst.mostEvents = std::max(worst.mostEvents, watch.mostEvents);
             }
             worst.worstExcursion = std::max(worst.worstExcursion, watch.worstExcursion);
             worst.worstOverlap = std::max(worst.worstOverlap, watch.worstOverlap);
+            worst.worstEnergyDrift = std::max(worst.worstEnergyDrift, watch.worstEnergyDrift);
         }
     }
-    std::printf("%s: most passes in a call (steps up to 10) %d, worst excursion %.3g, worst "
-                "overlap %.3g\n",
-                family.name, worst.mostPasses, worst.worstExcursion, worst.worstOverlap);
+    std::printf("%s, %s: most passes in a call (steps up to 10) %d, most events %lld, worst "
+                "excursion %.3g, worst overlap %.3g, worst energy drift %.3g\n",
+                family.name, engine, worst.mostPasses, worst.mostEvents, worst.worstExcursion,
+                worst.worstOverlap, worst.worstEnergyDrift);
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, AdversarialSoakTest,
-                         ::testing::Values(Family{"TouchingPairs", &touchingPairs},
-                                           Family{"OnSurfaces", &onSurfaces},
-                                           Family{"OnCreases", &onCreases},
-                                           Family{"InCorners", &inCorners},
-                                           Family{"Clusters", &clusters}, Family{"Fast", &fast},
-                                           Family{"InitialScene", &initialScene}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Families, AdversarialSoakTest,
+    ::testing::Combine(::testing::Values(Family{"TouchingPairs", &touchingPairs},
+                                         Family{"OnSurfaces", &onSurfaces},
+                                         Family{"OnCreases", &onCreases},
+                                         Family{"InCorners", &inCorners},
+                                         Family{"Clusters", &clusters}, Family{"Fast", &fast},
+                                         Family{"InitialScene", &initialScene}),
+                       ::testing::Values(PhysicsEngine::Classic, PhysicsEngine::Exact)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" +
+               engineName(std::get<1>(info.param));
+    });
 
 } // namespace

@@ -424,6 +424,37 @@ TEST_F(ExactTest, StartingOverFromTheSameSceneGivesTheSameRun) {
     }
 }
 
+// FNV-1a over the bit patterns of every position and velocity.
+std::uint64_t sceneHash() {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (int k = 0; k < ballCount; ++k) {
+        for (const Vector3* v : {&ballPositions[k], &ballVelocities[k]}) {
+            for (const double component : {v->x(), v->y(), v->z()}) {
+                std::uint64_t bits = 0;
+                std::memcpy(&bits, &component, sizeof bits);
+                for (int b = 0; b < 8; ++b) {
+                    hash ^= (bits >> (8 * b)) & 0xffu;
+                    hash *= 1099511628211ull;
+                }
+            }
+        }
+    }
+    return hash;
+}
+
+TEST_F(ExactTest, GeneratedSceneTrajectoryIsPinned) {
+    // Every bit of 1,000 calls of the 1,000-ball generated scene (some 140,000 events): a build
+    // for another platform, or a change to the engine, must reproduce them exactly.
+    placeBalls(1000, defaultSceneSeed);
+    long long events = 0;
+    for (int call = 0; call < 1000; ++call) {
+        advanceSimulation();
+        events += lastStepEvents;
+    }
+    EXPECT_GT(events, 100000);
+    EXPECT_EQ(sceneHash(), 0x1618131950407ddfull) << std::hex << sceneHash();
+}
+
 // ---- The same runs as the brute-force reference ---------------------------------------------
 
 using Rng = std::mt19937_64;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "allocation_counter.h"
+#include "physics/scene_generator.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -24,6 +25,27 @@ TEST_F(AllocationTest, StepAllocatesNothing) {
         advanceSimulation();
     }
     countingAllocations = false;
+    EXPECT_EQ(countedAllocations, 0);
+}
+
+TEST_F(AllocationTest, ExactEngineAllocatesNothingEvenOnTheLargestScene) {
+    // From the first call, which takes in the whole scene, through calls that take in a moved
+    // ball, a ball added and balls taken away.
+    placeBalls(maxBalls, defaultSceneSeed);
+    physicsEngine = PhysicsEngine::Exact;
+    countingAllocations = true;
+    for (int call = 0; call < 4; ++call) {
+        advanceSimulation();
+    }
+    ballPositions[500] = Vector3(0, 200, 250);
+    ballVelocities[500] = Vector3(0, -30, -60);
+    --ballCount;
+    advanceSimulation();
+    ++ballCount;
+    advanceSimulation();
+    countingAllocations = false;
+    physicsEngine = PhysicsEngine::Classic;
+    EXPECT_GT(lastStepEvents, 0);
     EXPECT_EQ(countedAllocations, 0);
 }
 

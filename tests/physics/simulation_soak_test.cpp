@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "physics/exact_engine.h"
 #include "scene_fixture.h"
 #include "scene_invariants.h"
 
@@ -99,7 +100,19 @@ void makeRandomScene(std::mt19937_64& rng) {
 
 using SoakTest = SceneTest;
 
-TEST_F(SoakTest, RandomScenesEndEveryCallWithFiniteValues) {
+class EngineSoakTest : public SceneTest, public ::testing::WithParamInterface<PhysicsEngine> {
+  protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        physicsEngine = GetParam();
+    }
+    void TearDown() override {
+        physicsEngine = PhysicsEngine::Classic;
+        SceneTest::TearDown();
+    }
+};
+
+TEST_P(EngineSoakTest, RandomScenesEndEveryCallWithFiniteValues) {
     const int scenes = 300;
     const int calls = 200;
     for (int seed = 0; seed < scenes; ++seed) {
@@ -109,8 +122,13 @@ TEST_F(SoakTest, RandomScenesEndEveryCallWithFiniteValues) {
         SceneWatch watch;
         startWatch(watch);
         for (int call = 0; call < calls; ++call) {
+            noteBeforeCall(watch);
             advanceSimulation();
-            ASSERT_LE(lastStepPasses, maxStepPasses);
+            if (GetParam() == PhysicsEngine::Classic) {
+                ASSERT_LE(lastStepPasses, maxStepPasses);
+            } else {
+                ASSERT_LE(lastStepPasses, exactCallBudget(ballCount, timeStep));
+            }
             const std::string broken = checkAfterCall(watch);
             ASSERT_EQ(broken, "") << "seed " << seed << " call " << call;
             for (int k = 0; k < ballCount; ++k) {
@@ -155,9 +173,11 @@ std::uint64_t sceneHash() {
     return hash;
 }
 
-TEST_F(SoakTest, InitialSceneKeepsItsBallsInsideTheirSurfaces) {
-    // About 1 s in a release build, 15 s with the sanitizers.
-    const int calls = 300000;
+TEST_P(EngineSoakTest, InitialSceneKeepsItsBallsInsideTheirSurfaces) {
+    // About 1 s in a release build, 15 s with the sanitizers, for the classic step; the exact
+    // engine checks more after each call (the energy too) and runs a third as many.
+    const bool classic = GetParam() == PhysicsEngine::Classic;
+    const int calls = classic ? 300000 : 100000;
     SceneWatch watch;
     startWatch(watch);
     // Ball 3 starts behind the back wall and comes in through it; the others start inside.
@@ -186,18 +206,19 @@ TEST_F(SoakTest, InitialSceneKeepsItsBallsInsideTheirSurfaces) {
     // also bounds each ball's speed.
     const double bound = total * 1.1;
     for (int call = 0; call < calls; ++call) {
+        noteBeforeCall(watch);
         advanceSimulation();
         const std::string broken = checkAfterCall(watch);
         ASSERT_EQ(broken, "") << "call " << call;
         const Vector3& p3 = ballPositions[3];
         for (int s = 0; s < planeCount && !watch.ballHeld[3]; ++s) {
             ASSERT_TRUE(!insidePlane[s] ||
-                        dot(planes[s].normal, p3 - planes[s].point) >= -surfaceTolerance)
+                        dot(planes[s].normal, p3 - planes[s].point) >= -watch.limits.excursion)
                 << "ball 3 through plane " << s << " at call " << call;
         }
         for (int s = 0; s < pillarCount && !watch.ballHeld[3]; ++s) {
             ASSERT_TRUE(!outsidePillar[s] ||
-                        axisDistance(pillars[s], p3) >= pillars[s].radius - surfaceTolerance)
+                        axisDistance(pillars[s], p3) >= pillars[s].radius - watch.limits.excursion)
                 << "ball 3 into pillar " << s << " at call " << call;
         }
         double sum = 0.0;
@@ -210,10 +231,12 @@ TEST_F(SoakTest, InitialSceneKeepsItsBallsInsideTheirSurfaces) {
         }
     }
     EXPECT_TRUE(watch.ballHeld[3]) << "ball 3 came in";
-    EXPECT_LT(watch.mostPasses, maxStepPasses);
-    // Pins the whole run: the same bits as the 20,000-call hash below up to call 25,907; from
-    // call 25,908 on, a graze that the plain contact search passes over is answered.
-    EXPECT_EQ(sceneHash(), 0x9c0b29e849134475ull) << std::hex << sceneHash();
+    if (classic) {
+        EXPECT_LT(watch.mostPasses, maxStepPasses);
+        // Pins the whole run: the same bits as the 20,000-call hash below up to call 25,907;
+        // from call 25,908 on, a graze that the plain contact search passes over is answered.
+        EXPECT_EQ(sceneHash(), 0x9c0b29e849134475ull) << std::hex << sceneHash();
+    }
 }
 
 TEST_F(SoakTest, InitialSceneGivesTheSameNumbersEveryTime) {
@@ -225,5 +248,9 @@ TEST_F(SoakTest, InitialSceneGivesTheSameNumbersEveryTime) {
     }
     EXPECT_EQ(sceneHash(), 0x3ff92eaa5961a872ull) << std::hex << sceneHash();
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, EngineSoakTest,
+                         ::testing::Values(PhysicsEngine::Classic, PhysicsEngine::Exact),
+                         [](const auto& info) { return std::string(engineName(info.param)); });
 
 } // namespace
