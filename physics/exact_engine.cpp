@@ -102,6 +102,16 @@ struct CallCount {
     bool burstsFull = false;
 };
 
+// Asks for the cache line at address ahead of its use (a hint: nothing where the compiler has no
+// such builtin).
+inline void prefetch(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
 bool finite(const Coords& c) {
     return std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z);
 }
@@ -284,11 +294,12 @@ void offer(Best& best, double at, int k, std::uint32_t changes) {
 }
 
 // The earliest contacts of ball i (at pi, moving at vi, at time now) with the balls listed in
-// one cell, kept in best when earlier than its second. The inner loop of the engine: the sums
-// are pairContactTime's, written out on the components (i itself gives b = 0 and drops out).
-void scanSlot(int i, const Coords& pi, const Coords& vi, double speed2, int slot, double now,
+// one cell's list, from its first, kept in best when earlier than its second. The inner loop of the
+// engine: the sums are pairContactTime's, written out on the components (i itself gives b = 0 and
+// drops out).
+void scanList(int i, const Coords& pi, const Coords& vi, double speed2, int first, double now,
               Best& best) {
-    for (int k = engine.cellHead[slot]; k >= 0; k = engine.nextInCell[k]) {
+    for (int k = first; k >= 0; k = engine.nextInCell[k]) {
         const Ball& other = engine.balls[k];
         const double dt = now - other.t;
         const double dx = (other.p.x + other.v.x * dt) - pi.x;
@@ -336,15 +347,26 @@ void scanAround(int i, const Cell& cell, int fixedAxis, int fixed, double now, B
     const int rowHigh = fixedAxis == 1 ? fixed : clampRow(cell.row + cellReach);
     // Bits xLow .. xHigh (unsigned arithmetic wraps as intended when xHigh is 31).
     const std::uint32_t window = (2u << xHigh) - (1u << xLow);
+    // First every occupied cell's first ball, with its record asked for at once: in a large
+    // scene the records lie beyond the nearer caches, and walking cell by cell would wait for
+    // each in turn.
+    constexpr int cellsInReach = (2 * cellReach + 1) * (2 * cellReach + 1) * (2 * cellReach + 1);
+    std::int32_t first[cellsInReach];
+    int found = 0;
     for (int row = rowLow; row <= rowHigh; ++row) {
         for (int z = zLow; z <= zHigh; ++z) {
             const int line = cellLine(row, z);
             for (std::uint32_t occupied = engine.lineOccupied[line] & window; occupied != 0;
                  occupied &= occupied - 1) {
-                const int x = std::countr_zero(occupied);
-                scanSlot(i, pi, ball.v, speed2, line * gridColumns + x, now, best);
+                const int k = engine.cellHead[line * gridColumns + std::countr_zero(occupied)];
+                prefetch(&engine.balls[k]);
+                prefetch(&engine.nextInCell[k]);
+                first[found++] = k;
             }
         }
+    }
+    for (int n = 0; n < found; ++n) {
+        scanList(i, pi, ball.v, speed2, first[n], now, best);
     }
 }
 
