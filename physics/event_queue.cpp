@@ -4,39 +4,54 @@
 
 namespace {
 
-const QueueEntry& earlier(const QueueEntry& a, const QueueEntry& b) {
-    return a.time < b.time || (a.time == b.time && a.ball < b.ball) ? a : b;
+bool before(const QueueEntry& a, const QueueEntry& b) {
+    return a.time < b.time || (a.time == b.time && a.ball < b.ball);
+}
+
+// The earliest of node n's four children.
+QueueEntry earliestChild(const EventQueue& queue, int n) {
+    const QueueEntry* child = &queue.node[4 * n + 1 + queueNodeShift];
+    const QueueEntry& a = before(child[1], child[0]) ? child[1] : child[0];
+    const QueueEntry& b = before(child[3], child[2]) ? child[3] : child[2];
+    return before(b, a) ? b : a;
 }
 
 } // namespace
 
-void resetQueue(EventQueue& queue, int balls) {
+void sizeQueue(EventQueue& queue, int balls) {
     int leaves = 1;
     while (leaves < balls) {
-        leaves *= 2;
+        leaves *= 4;
     }
     queue.leaves = leaves;
-    for (int k = 0; k < leaves; ++k) {
+    queue.inner = (leaves - 1) / 3;
+}
+
+void resetQueue(EventQueue& queue, int balls) {
+    sizeQueue(queue, balls);
+    for (int k = 0; k < queue.leaves; ++k) {
         writeEventTime(queue, k, std::numeric_limits<double>::infinity());
     }
     rebuildQueue(queue);
 }
 
 void setEventTime(EventQueue& queue, int ball, double time) {
-    int at = queue.leaves + ball;
-    queue.node[at] = {time, ball};
-    for (at /= 2; at >= 1; at /= 2) {
-        const QueueEntry& winner = earlier(queue.node[2 * at], queue.node[2 * at + 1]);
+    int n = queue.inner + ball;
+    queue.node[n + queueNodeShift] = {time, ball};
+    while (n > 0) {
+        n = (n - 1) / 4;
+        const QueueEntry winner = earliestChild(queue, n);
+        QueueEntry& here = queue.node[n + queueNodeShift];
         // Another ball still first here, with its time unchanged: nothing above changes.
-        if (winner.ball == queue.node[at].ball && winner.ball != ball) {
+        if (winner.ball == here.ball && winner.ball != ball) {
             return;
         }
-        queue.node[at] = winner;
+        here = winner;
     }
 }
 
 void rebuildQueue(EventQueue& queue) {
-    for (int at = queue.leaves - 1; at >= 1; --at) {
-        queue.node[at] = earlier(queue.node[2 * at], queue.node[2 * at + 1]);
+    for (int n = queue.inner - 1; n >= 0; --n) {
+        queue.node[n + queueNodeShift] = earliestChild(queue, n);
     }
 }

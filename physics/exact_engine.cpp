@@ -696,11 +696,7 @@ void takeOutsideChangesAndGravity(int balls, double step) {
 // in order.
 void planCall(int balls, const Vector3& kick) {
     EventQueue& queue = engine.queue;
-    int leaves = 1;
-    while (leaves < balls) {
-        leaves *= 2;
-    }
-    queue.leaves = leaves;
+    sizeQueue(queue, balls);
     // Faces along an axis that gravity does not push along are reached as they were.
     const bool redo[3] = {kick.x_ != 0.0, kick.y_ != 0.0, kick.z_ != 0.0};
     for (int k = 0; k < balls; ++k) {
@@ -730,7 +726,7 @@ void planCall(int balls, const Vector3& kick) {
         }
         writeEventTime(queue, k, nextTime(plan));
     }
-    for (int k = balls; k < leaves; ++k) {
+    for (int k = balls; k < queue.leaves; ++k) {
         writeEventTime(queue, k, never);
     }
     rebuildQueue(queue);
