@@ -3,11 +3,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "physics/ball_contact.h"
+#include "physics/exact_engine.h"
 #include "physics/hit_tests.h"
 #include "physics/scene.h"
+#include "physics/scene_generator.h"
 #include "physics/simulation.h"
 
 namespace {
@@ -187,6 +191,109 @@ void BM_HitPillar(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * pillarCount);
 }
 BENCHMARK(BM_HitPillar);
+
+// ---- Generated scenes ------------------------------------------------------------------------
+
+// The generated scene of a size as it stands after a number of calls of an engine: computed once
+// per process (the largest takes tens of seconds), then restored for every window of calls.
+struct Snapshot {
+    std::vector<Vector3> positions;
+    std::vector<Vector3> velocities;
+    float angle = 0.0f;
+};
+
+void restore(const Snapshot& snapshot) {
+    ballCount = static_cast<int>(snapshot.positions.size());
+    std::copy(snapshot.positions.begin(), snapshot.positions.end(), ballPositions);
+    std::copy(snapshot.velocities.begin(), snapshot.velocities.end(), ballVelocities);
+    sceneAngle = snapshot.angle;
+}
+
+const Snapshot& generatedAfter(int balls, int calls, PhysicsEngine engine) {
+    static std::map<std::pair<std::pair<int, int>, PhysicsEngine>, Snapshot> taken;
+    const auto key = std::make_pair(std::make_pair(balls, calls), engine);
+    const auto found = taken.find(key);
+    if (found != taken.end()) {
+        return found->second;
+    }
+    resetScene();
+    placeBalls(balls, defaultSceneSeed);
+    physicsEngine = engine;
+    for (int call = 0; call < calls; ++call) {
+        advanceSimulation();
+        fadeBursts();
+    }
+    Snapshot& snapshot = taken[key];
+    snapshot.positions.assign(ballPositions, ballPositions + ballCount);
+    snapshot.velocities.assign(ballVelocities, ballVelocities + ballCount);
+    snapshot.angle = sceneAngle;
+    return snapshot;
+}
+
+// Calls warm + 1 .. warm + window of the generated scene of state.range(0) balls, again and
+// again: after every window the scene goes back to its snapshot, and the call in which the
+// engine takes it in (for the exact engine, every ball as new) is not timed. Counters: events
+// per call, the time per event and per call and events per second (of CPU time), and the bytes
+// the exact engine keeps per ball it can hold.
+void advanceGenerated(benchmark::State& state, PhysicsEngine engine, int warm, int window) {
+    const Snapshot& snapshot = generatedAfter(static_cast<int>(state.range(0)), warm, engine);
+    physicsEngine = engine;
+    restore(snapshot);
+    advanceSimulation();
+    int call = 0;
+    double events = 0.0;
+    for (auto _ : state) {
+        advanceSimulation();
+        events += static_cast<double>(lastStepEvents);
+        fadeBursts();
+        if (++call == window) {
+            state.PauseTiming();
+            restore(snapshot);
+            advanceSimulation();
+            call = 0;
+            state.ResumeTiming();
+        }
+    }
+    physicsEngine = PhysicsEngine::Classic;
+    state.counters["events_per_call"] =
+        benchmark::Counter(events, benchmark::Counter::kAvgIterations);
+    state.counters["time_per_event"] =
+        benchmark::Counter(events, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["events_per_s"] = benchmark::Counter(events, benchmark::Counter::kIsRate);
+    state.counters["time_per_call"] =
+        benchmark::Counter(static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (engine == PhysicsEngine::Exact) {
+        state.counters["bytes_per_ball"] = static_cast<double>(exactEngineBytesPerBall());
+    }
+}
+
+// Calls 1,000 to 2,000 of each scene (the 10,000-ball target's window). The 100,000-ball scene
+// collapses from a stack 25,000 high: by call 1,000 a call answers some 400,000 events and
+// takes seconds, and warming it up that far takes minutes, so it runs calls 200 to 250.
+void BM_ExactGenerated(benchmark::State& state) {
+    const bool largest = state.range(0) >= 100000;
+    advanceGenerated(state, PhysicsEngine::Exact, largest ? 200 : 1000, largest ? 50 : 1000);
+}
+BENCHMARK(BM_ExactGenerated)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+// A whole window each.
+BENCHMARK(BM_ExactGenerated)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExactGenerated)->Arg(100000)->Iterations(50)->Unit(benchmark::kMillisecond);
+// Fixed work for instruction counts under callgrind (the warm-up runs under it too):
+//   valgrind --tool=callgrind spherarium_bench_physics
+//       --benchmark_filter=BM_ExactGenerated/10000/iterations:200
+BENCHMARK(BM_ExactGenerated)->Arg(10000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// The classic step on the same scenes while it is still usable: at 1,000 balls a call takes
+// about a second.
+void BM_ClassicGenerated(benchmark::State& state) {
+    advanceGenerated(state, PhysicsEngine::Classic, 1000, 1000);
+}
+BENCHMARK(BM_ClassicGenerated)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
