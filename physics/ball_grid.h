@@ -23,7 +23,7 @@ inline constexpr int cellReach = 2;
 inline constexpr double gridOrigin = -300.0;
 /// Open cell, 30 cells of cellSize from -300 to 307.5, open cell: one bit each in a 32-bit mask.
 inline constexpr int gridColumns = 32;
-inline constexpr int gridLayers = 1024;
+inline constexpr int gridLayers = 2048;
 inline constexpr int rowLimit = 1 << 28;
 inline constexpr int gridSlots = gridColumns * gridColumns * gridLayers;
 

@@ -112,8 +112,9 @@ inline void prefetch(const void* address) {
 #endif
 }
 
+// x - x is 0 for every finite x and not a number otherwise.
 bool finite(const Coords& c) {
-    return std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z);
+    return ((c.x - c.x) + (c.y - c.y)) + (c.z - c.z) == 0.0;
 }
 
 Coords coords(const Vector3& v) {
@@ -714,7 +715,7 @@ void planCall(int balls, const Vector3& kick) {
                 if (redo[axis]) {
                     planFace(k, axis, 0.0);
                 } else {
-                    plan.faceTime[axis] -= engine.lastEnd;
+                    plan.faceTime[axis] = plan.faceTime[axis] - engine.lastEnd;
                 }
             }
             keepEarliestFace(plan);
