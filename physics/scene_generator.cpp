@@ -83,11 +83,13 @@ void placeBalls(int count, std::uint64_t seed) {
         const double y = latticeStart + generatedSpacing * layer;
         for (int row = 0; row < latticeSide && placed < count; ++row) {
             for (int column = 0; column < latticeSide && placed < count; ++column) {
-                const Vector3 spot(latticeStart + generatedSpacing * column +
-                                       draws.between(-generatedJitter, generatedJitter),
-                                   y + draws.between(-generatedJitter, generatedJitter),
-                                   latticeStart + generatedSpacing * row +
-                                       draws.between(-generatedJitter, generatedJitter));
+                // One draw a statement: the order in which a call's arguments are evaluated
+                // differs between compilers. z, y, x is the order the scenes were first made in.
+                const double jitterZ = draws.between(-generatedJitter, generatedJitter);
+                const double jitterY = draws.between(-generatedJitter, generatedJitter);
+                const double jitterX = draws.between(-generatedJitter, generatedJitter);
+                const Vector3 spot(latticeStart + generatedSpacing * column + jitterX, y + jitterY,
+                                   latticeStart + generatedSpacing * row + jitterZ);
                 if (!clearOfPillars(spot) || !clearOfBuiltIn(spot)) {
                     continue;
                 }
