@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "physics/scene.h"
 #include "physics/simulation.h"
 
@@ -53,6 +55,14 @@ class SceneTest : public ::testing::Test {
   private:
     void (*savedPlayer_)(double) = nullptr;
 };
+
+/// The same bits in every component, and the same status. (Not memcmp of the whole vector: its
+/// padding bytes are whatever a copy left in them, which differs between compilers.)
+inline bool sameBits(const Vector3& a, const Vector3& b) {
+    return std::memcmp(&a.x_, &b.x_, sizeof a.x_) == 0 &&
+           std::memcmp(&a.y_, &b.y_, sizeof a.y_) == 0 &&
+           std::memcmp(&a.z_, &b.z_, sizeof a.z_) == 0 && a.status_ == b.status_;
+}
 
 #define EXPECT_VECTOR_NEAR(actual, ex, ey, ez, tolerance)                                          \
     do {                                                                                           \

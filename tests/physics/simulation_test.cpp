@@ -180,7 +180,7 @@ TEST_P(TinyStepTest, NothingMovesButTheSceneTurnsAndGravityActs) {
     EXPECT_EQ(usedBursts(), 0);
     EXPECT_FLOAT_EQ(sceneAngle, 0.1f);
     for (int k = 0; k < ballCount; ++k) {
-        EXPECT_EQ(std::memcmp(&ballPositions[k], &before[k], sizeof(Vector3)), 0) << k;
+        EXPECT_TRUE(sameBits(ballPositions[k], before[k])) << k;
         EXPECT_EQ(ballVelocities[k].y(), velocity[k].y()) << k;
     }
 }
@@ -254,8 +254,8 @@ TEST_F(SimulationTest, FirstCallOfTheInitialSceneHasNoEvent) {
     EXPECT_EQ(lastStepPasses, 1);
     EXPECT_EQ(usedBursts(), 0);
     for (int k = 0; k < ballCount; ++k) {
-        EXPECT_EQ(std::memcmp(&ballPositions[k], &expected[k], sizeof(Vector3)), 0) << k;
-        EXPECT_EQ(std::memcmp(&previousPositions[k], &start[k], sizeof(Vector3)), 0) << k;
+        EXPECT_TRUE(sameBits(ballPositions[k], expected[k])) << k;
+        EXPECT_TRUE(sameBits(previousPositions[k], start[k])) << k;
     }
 }
 
@@ -282,7 +282,7 @@ TEST_F(SimulationTest, PathTooShortToMoveMeetsNoSurface) {
 
     EXPECT_EQ(lastStepPasses, 1);
     EXPECT_EQ(usedBursts(), 0);
-    EXPECT_EQ(std::memcmp(&ballPositions[0], &before, sizeof(Vector3)), 0);
+    EXPECT_TRUE(sameBits(ballPositions[0], before));
     EXPECT_NEAR(ballVelocities[0].y(), -2e-8, 1e-20);
 }
 
