@@ -52,21 +52,28 @@ Cell cellOf(const Coords& p) {
     return cell;
 }
 
-std::uint8_t surfacesNear(const Cell& cell) {
+// Whether the plane passes within the box low .. high.
+bool planeNear(const BoundaryPlane& plane, const double* low, const double* high) {
+    double smallest = 0.0;
+    double largest = 0.0;
+    termRange(plane.normal.x_, low[0], high[0], plane.point.x_, smallest, largest);
+    termRange(plane.normal.y_, low[1], high[1], plane.point.y_, smallest, largest);
+    termRange(plane.normal.z_, low[2], high[2], plane.point.z_, smallest, largest);
+    return !(smallest > 0.0) && !(largest < 0.0);
+}
+
+std::uint16_t surfacesNear(const Cell& cell) {
     const double low[3] = {columnLow(cell.x) - nearMargin, rowLow(cell.row) - nearMargin,
                            columnLow(cell.z) - nearMargin};
     const double high[3] = {columnHigh(cell.x) + nearMargin, rowHigh(cell.row) + nearMargin,
                             columnHigh(cell.z) + nearMargin};
-    std::uint8_t near = 0;
+    std::uint16_t near = 0;
     for (int s = 0; s < planeCount; ++s) {
-        const BoundaryPlane& plane = planes[s];
-        double smallest = 0.0;
-        double largest = 0.0;
-        termRange(plane.normal.x_, low[0], high[0], plane.point.x_, smallest, largest);
-        termRange(plane.normal.y_, low[1], high[1], plane.point.y_, smallest, largest);
-        termRange(plane.normal.z_, low[2], high[2], plane.point.z_, smallest, largest);
-        if (!(smallest > 0.0) && !(largest < 0.0)) {
-            near |= static_cast<std::uint8_t>(1u << s);
+        if (planeNear(planes[s], low, high)) {
+            near |= static_cast<std::uint16_t>(1u << s);
+        }
+        if (planeNear(backstopOf(planes[s]), low, high)) {
+            near |= static_cast<std::uint16_t>(1u << (firstBackstop + s));
         }
     }
     const bool open =
@@ -90,7 +97,7 @@ std::uint8_t surfacesNear(const Cell& cell) {
             isNear = !(std::sqrt(dot(off, off)) > pillar.radius + reach);
         }
         if (isNear) {
-            near |= static_cast<std::uint8_t>(1u << (planeCount + s));
+            near |= static_cast<std::uint16_t>(1u << (planeCount + s));
         }
     }
     return near;

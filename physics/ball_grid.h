@@ -27,8 +27,10 @@ inline constexpr int gridLayers = 2048;
 inline constexpr int rowLimit = 1 << 28;
 inline constexpr int gridSlots = gridColumns * gridColumns * gridLayers;
 
-/// Bits of surfacesNear: planes 0 to 4, then pillars 0 to 2.
-inline constexpr int surfaceCount = planeCount + pillarCount;
+/// Bits of surfacesNear: planes 0 to 4, pillars 0 to 2, then the planes' backstops 0 to 4.
+inline constexpr int surfaceCount = planeCount + pillarCount + planeCount;
+/// Where the backstops' bits start.
+inline constexpr int firstBackstop = planeCount + pillarCount;
 
 /// No member initializers, as for Coords.
 struct Cell {
@@ -66,6 +68,6 @@ inline double rowHigh(int row) {
     return row == rowLimit ? never : gridOrigin + (row + 1.0) * cellSize;
 }
 
-/// Bit s set for every collision surface s (planes, then pillars) that comes within 1 of the
-/// cell: a centre in the cell can reach no other before it leaves the cell.
-std::uint8_t surfacesNear(const Cell& cell);
+/// Bit s set for every collision surface s (planes, pillars, backstops) that comes within 1 of
+/// the cell: a centre in the cell can reach no other before it leaves the cell.
+std::uint16_t surfacesNear(const Cell& cell);

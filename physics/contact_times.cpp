@@ -16,6 +16,12 @@ Coords across(const Coords& w, const Coords& a) {
 
 } // namespace
 
+BoundaryPlane backstopOf(const BoundaryPlane& plane) {
+    BoundaryPlane backstop = plane;
+    backstop.point = plane.point - plane.normal * backstopDistance;
+    return backstop;
+}
+
 double planeContactTime(const BoundaryPlane& plane, const Coords& p, const Coords& v) {
     const Coords n = coords(plane.normal);
     const double side = dot(n, p - coords(plane.point));

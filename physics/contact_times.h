@@ -10,6 +10,8 @@
 //   answer would change no bit and find it again.
 // Surfaces are one-way: a plane acts only on a centre on the room's side of it, a pillar only on
 // one outside it, each up to surfaceSlack beyond. Planes are flat: every approach is a contact.
+// Behind each wall and the floor a backstop turns back a ball outside the room, so that it
+// comes in instead of drifting off: one-way like the plane, backstopDistance further out.
 #pragma once
 
 #include <cmath>
@@ -31,6 +33,14 @@ inline constexpr double roundingApproach = 1e-14;
 
 /// Closing speeds below this fraction of the speed across the line of contact are grazes.
 inline constexpr double grazeRatio = 1e-6;
+
+/// How far beyond a wall or the floor its backstop lies: just within what a saved scene file may
+/// hold beyond the room (savedRoomAllowance, 50), so that a ball turned back there saves and
+/// loads again.
+inline constexpr double backstopDistance = 50.0 - 1e-6;
+
+/// The backstop of a plane: the same normal, backstopDistance further out.
+BoundaryPlane backstopOf(const BoundaryPlane& plane);
 
 /// Three doubles without the validity tag: the engine's positions and velocities. No member
 /// initializers, so that the engine's arrays of them stay untouched zero pages until used.

@@ -57,17 +57,17 @@ struct Plan {
     std::int8_t crossAxis; // 0 x, 1 y, 2 z
     std::int8_t crossStep; // +1 or -1
     std::int8_t faceStep[3];
-    std::uint8_t near; // surfacesNear of its cell
+    std::uint16_t near; // surfacesNear of its cell
     Cell cell;
 };
 
 constexpr std::int32_t unknownSecond = -2;
 
 // Rows of cells whose near surfaces are kept once computed: from below the floor to some 20,000
-// above it. notComputed marks a cell not looked at yet: no cell can be near all eight surfaces.
+// above it. notComputed marks a cell not looked at yet: no cell can be near every surface.
 constexpr int tableRowLow = -8;
 constexpr int tableRows = 1024;
-constexpr std::uint8_t notComputed = 0xff;
+constexpr std::uint16_t notComputed = 0xffff;
 
 struct EngineState {
     Ball balls[maxBalls];
@@ -82,7 +82,9 @@ struct EngineState {
     std::uint32_t lineOccupied[gridLayers * gridColumns];
     EventQueue queue;
     std::uint8_t changed[maxBalls];
-    std::uint8_t nearTable[tableRows][gridColumns][gridColumns];
+    std::uint16_t nearTable[tableRows][gridColumns][gridColumns];
+    /// The planes' backstops, made from planes when the engine is reset.
+    BoundaryPlane backstops[planeCount];
     BoundaryPlane planesSeen[planeCount];
     Pillar pillarsSeen[pillarCount];
     /// Balls the state covers: ballCount as the last call left it.
@@ -162,10 +164,10 @@ bool sameSurfaces() {
     return true;
 }
 
-std::uint8_t nearSurfaces(const Cell& cell) {
+std::uint16_t nearSurfaces(const Cell& cell) {
     const int row = cell.row - tableRowLow;
     if (row >= 0 && row < tableRows) {
-        std::uint8_t& near = engine.nearTable[row][cell.z][cell.x];
+        std::uint16_t& near = engine.nearTable[row][cell.z][cell.x];
         if (near == notComputed) {
             near = surfacesNear(cell);
         }
@@ -202,13 +204,14 @@ void resetEngine() {
     resetQueue(engine.queue, 0);
     for (int s = 0; s < planeCount; ++s) {
         engine.planesSeen[s] = planes[s];
+        engine.backstops[s] = backstopOf(planes[s]);
     }
     for (int s = 0; s < pillarCount; ++s) {
         engine.pillarsSeen[s] = pillars[s];
     }
     for (auto& row : engine.nearTable) {
         for (auto& line : row) {
-            for (std::uint8_t& near : line) {
+            for (std::uint16_t& near : line) {
                 near = notComputed;
             }
         }
@@ -435,7 +438,9 @@ void planSurface(int i, double now) {
             continue;
         }
         const double t = s < planeCount ? planeContactTime(planes[s], p, ball.v)
-                                        : pillarContactTime(pillars[s - planeCount], p, ball.v);
+                         : s < firstBackstop
+                             ? pillarContactTime(pillars[s - planeCount], p, ball.v)
+                             : planeContactTime(engine.backstops[s - firstBackstop], p, ball.v);
         if (t == never) {
             continue;
         }
@@ -566,8 +571,9 @@ void takeSurface(int i, double now, CallCount& count) {
     Plan& plan = engine.plans[i];
     const int s = plan.surface;
     moveTo(ball, now);
-    const Coords n =
-        s < planeCount ? coords(planes[s].normal) : pillarRadial(pillars[s - planeCount], ball.p);
+    const Coords n = s < planeCount      ? coords(planes[s].normal)
+                     : s < firstBackstop ? pillarRadial(pillars[s - planeCount], ball.p)
+                                         : coords(engine.backstops[s - firstBackstop].normal);
     const double normalSpeed = dot(ball.v, n);
     plan.lastContact = surfaceContact(s);
     if (!(normalSpeed < 0.0)) {

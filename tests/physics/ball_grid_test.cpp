@@ -70,8 +70,9 @@ TEST(BallGrid, AnyValueHasACell) {
 }
 
 double distanceToSurface(int s, const Coords& p) {
-    if (s < planeCount) {
-        const BoundaryPlane& plane = planes[s];
+    if (s < planeCount || s >= firstBackstop) {
+        const BoundaryPlane plane =
+            s < planeCount ? planes[s] : backstopOf(planes[s - firstBackstop]);
         return std::fabs((plane.normal.x() * (p.x - plane.point.x()) +
                           plane.normal.y() * (p.y - plane.point.y())) +
                          plane.normal.z() * (p.z - plane.point.z()));
@@ -86,12 +87,12 @@ TEST(BallGrid, EverySurfaceWithinReachOfACellIsInItsMask) {
     // through the cell: near every surface, the cell of a point on it must name it.
     setUpSceneValues();
     std::mt19937_64 rng(5);
-    std::uniform_real_distribution<double> across(-350, 350);
-    std::uniform_real_distribution<double> up(-350, 800);
+    std::uniform_real_distribution<double> across(-400, 400);
+    std::uniform_real_distribution<double> up(-400, 800);
     int near = 0;
     for (int n = 0; n < 400000; ++n) {
         const Coords p{across(rng), up(rng), across(rng)};
-        const std::uint8_t mask = surfacesNear(cellOf(p));
+        const std::uint16_t mask = surfacesNear(cellOf(p));
         for (int s = 0; s < surfaceCount; ++s) {
             if (distanceToSurface(s, p) < 0.5) {
                 ++near;

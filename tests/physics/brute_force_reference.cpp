@@ -13,12 +13,16 @@ constexpr double diameter = 40.0;
 constexpr double slack = 1e-8;
 constexpr double slow = 1e-14;
 constexpr double graze = 1e-6;
+// Behind each wall and the floor, this far out, a second plane turns back a ball outside the
+// room so that it comes in.
+constexpr double backstop = 50.0 - 1e-6;
+constexpr int firstBackstop = planeCount + pillarCount;
 
 struct Event {
     double time = INFINITY;
     int ball = -1;
     int other = -1;   // partner, or -1 for a surface
-    int surface = -1; // 0..4 planes, 5..7 pillars
+    int surface = -1; // 0..4 planes, 5..7 pillars, 8..12 backstops
 };
 
 // Earlier of two events; at one time a surface goes before a pair, then the lower ball index.
@@ -87,6 +91,18 @@ Event surfaceEvent(int k, int last) {
         const Vector3 u = acrossAxis(v, pillar.direction);
         const double t = approachTime(w, u, pillar.radius, v.length(), true);
         const Event candidate{t, k, -1, planeCount + s};
+        if (earlier(candidate, best)) {
+            best = candidate;
+        }
+    }
+    for (int s = 0; s < planeCount; ++s) {
+        const Vector3 at = planes[s].point - planes[s].normal * backstop;
+        const double side = dot(planes[s].normal, p - at);
+        const double rate = dot(planes[s].normal, v);
+        if (firstBackstop + s == last || !(rate < 0.0) || side < -slack) {
+            continue;
+        }
+        const Event candidate{side <= 0.0 ? 0.0 : side / -rate, k, -1, firstBackstop + s};
         if (earlier(candidate, best)) {
             best = candidate;
         }

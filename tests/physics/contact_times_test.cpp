@@ -78,7 +78,7 @@ class SurfaceTest : public ::testing::Test {
 
 struct SurfaceCase {
     const char* name;
-    int surface; // 0..4 planes, 5..7 pillars
+    int surface; // 0..4 planes, 5..7 pillars, 8..12 backstops
     Coords p;
     Coords v;
     double expected;
@@ -92,9 +92,12 @@ class SurfaceContactTest : public SurfaceTest, public ::testing::WithParamInterf
 
 TEST_P(SurfaceContactTest, Time) {
     const SurfaceCase& c = GetParam();
-    const double t = c.surface < planeCount
-                         ? planeContactTime(planes[c.surface], c.p, c.v)
-                         : pillarContactTime(pillars[c.surface - planeCount], c.p, c.v);
+    const int s = c.surface;
+    const double t =
+        s < planeCount ? planeContactTime(planes[s], c.p, c.v)
+        : s < planeCount + pillarCount
+            ? pillarContactTime(pillars[s - planeCount], c.p, c.v)
+            : planeContactTime(backstopOf(planes[s - planeCount - pillarCount]), c.p, c.v);
     if (c.expected == never) {
         EXPECT_EQ(t, never);
     } else {
@@ -113,6 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         // One-way: further beyond, the ball is outside and the floor lets it be.
         SurfaceCase{"WellBeyondTheFloorFalling", 0, {0, -300 - 2e-8, 0}, {0, -1, 0}, never},
         SurfaceCase{"BackWallFromBehind", 4, {0, 0, -350}, {0, 0, 100}, never},
+        // Behind the back wall, moving away: its backstop, 50 out less 1e-6, turns it back.
+        SurfaceCase{"BackstopBehindTheBackWall", 12, {0, 0, -330}, {0, 0, -10}, 1.9999999},
+        SurfaceCase{"BackstopFromBeyondIt", 12, {0, 0, -400}, {0, 0, -10}, never},
         SurfaceCase{"UprightPillarHeadOn", 5, {200, 0, 0}, {-100, 0, 0}, 1.2},
         // A path that grazes the pillar: no contact.
         SurfaceCase{"UprightPillarGrazed", 5, {200, 0, 80}, {-100, 0, 0}, never},

@@ -158,7 +158,7 @@ TEST_P(ExactTinyStepTest, NothingMovesButTheSceneTurnsAndGravityActs) {
     EXPECT_EQ(usedBursts(), 0);
     EXPECT_FLOAT_EQ(sceneAngle, 0.1f);
     for (int k = 0; k < ballCount; ++k) {
-        EXPECT_EQ(std::memcmp(&ballPositions[k], &before[k], sizeof(Vector3)), 0) << k;
+        EXPECT_TRUE(sameBits(ballPositions[k], before[k])) << k;
         EXPECT_EQ(ballVelocities[k].y(), velocity[k].y()) << k;
     }
 }
@@ -226,6 +226,38 @@ TEST_F(ExactTest, BallOutsideComesInThroughAWallAndIsHeldFromThenOn) {
     advanceSimulation();
     EXPECT_EQ(lastStepSurfaceHits, 1);
     EXPECT_NEAR(ballPositions[0].z(), -250, 1e-12);
+}
+
+TEST_F(ExactTest, BallOutsideMovingAwayIsTurnedBackAndComesIn) {
+    // Behind the back wall, moving away: the backstop at z = -349.999999 turns it back just
+    // before 0.2, and it comes in through the wall just before 0.7.
+    ballCount = 1;
+    gravity = Vector3(0, 0, 0);
+    placeBall(0, Vector3(-100, 0, -330), Vector3(0, 0, -100));
+
+    advanceSimulation();
+    EXPECT_EQ(lastStepSurfaceHits, 1);
+    EXPECT_NEAR(ballPositions[0].z(), -310 + 2e-6, 1e-9);
+    advanceSimulation();
+    EXPECT_EQ(lastStepSurfaceHits, 0);
+    EXPECT_NEAR(ballPositions[0].z(), -250 + 2e-6, 1e-9);
+}
+
+TEST_F(ExactTest, BallThatStartsOutsideIsNotLost) {
+    // Ball 3 of the built-in ten starts 50 behind the back wall; in a generated scene the balls
+    // inside can knock it away before it comes in. However they do, it stays within what a saved
+    // scene may hold: 50 beyond the walls and the floor.
+    for (const std::uint64_t seed : {1u, 2u, 5u}) {
+        placeBalls(1000, seed);
+        for (int call = 0; call < 600; ++call) {
+            advanceSimulation();
+            for (int k = 0; k < ballCount; ++k) {
+                const Vector3& p = ballPositions[k];
+                ASSERT_TRUE(std::fabs(p.x()) <= 350 && std::fabs(p.z()) <= 350 && p.y() >= -350)
+                    << "seed " << seed << " call " << call << " ball " << k << " at " << p;
+            }
+        }
+    }
 }
 
 TEST_F(ExactTest, BallInsideAPillarLeavesItFreely) {
@@ -452,7 +484,7 @@ TEST_F(ExactTest, GeneratedSceneTrajectoryIsPinned) {
         events += lastStepEvents;
     }
     EXPECT_GT(events, 100000);
-    EXPECT_EQ(sceneHash(), 0x1618131950407ddfull) << std::hex << sceneHash();
+    EXPECT_EQ(sceneHash(), 0xdc20e3e09e425bdbull) << std::hex << sceneHash();
 }
 
 // ---- The same runs as the brute-force reference ---------------------------------------------
