@@ -22,10 +22,11 @@
 //   one moment until the call's budget ends the call.
 // - Surfaces are one-way: a plane turns back only a centre on the room's side of it, a pillar
 //   only one outside it (each up to 1e-8 beyond). A ball outside the room, or inside a pillar,
-//   moves freely until it has come in, and is held from then on. Until then it meets balls and
-//   the surfaces whose room side it is on like any other: one knocked away from the room before
-//   it came in stays outside (ball 3 of the initial scene, behind the back wall, comes in at the
-//   usual time steps; at 150 and above it is sometimes knocked away).
+//   moves freely until it has come in, and is held from then on. Until then it meets balls like
+//   any other, and a backstop 50 out behind each wall and the floor (one-way as well) turns it
+//   back toward the room: a ball knocked away before it came in (ball 3 of the initial scene
+//   starts 50 behind the back wall) stays within what a saved scene may hold. (One placed
+//   further out still may come in, but nothing turns it back.)
 // - A ball whose position or velocity is not finite takes no part: it stays where it is and
 //   nothing meets it.
 #pragma once
