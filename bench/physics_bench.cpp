@@ -283,10 +283,11 @@ BENCHMARK(BM_ExactGenerated)
     ->Iterations(1000)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExactGenerated)->Arg(100000)->Iterations(50)->Unit(benchmark::kMillisecond);
-// Fixed work for instruction counts under callgrind (the warm-up runs under it too):
+// Fixed work for instruction counts under callgrind, which compare two builds exactly; the
+// warm-up (1,000 calls) runs under it too, so the scene is small:
 //   valgrind --tool=callgrind spherarium_bench_physics
-//       --benchmark_filter=BM_ExactGenerated/10000/iterations:200
-BENCHMARK(BM_ExactGenerated)->Arg(10000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+//       --benchmark_filter=BM_ExactGenerated/1000/iterations:300
+BENCHMARK(BM_ExactGenerated)->Arg(1000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // The classic step on the same scenes while it is still usable: at 1,000 balls a call takes
 // about a second.
