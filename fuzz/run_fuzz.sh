@@ -44,5 +44,6 @@ status=0
 grep -E 'ERROR|SUMMARY|Test unit written|runtime error|time step' "$work/log" || true
 executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log")
 echo "$target: executions: ${executions:-unknown} in $seconds s"
-echo "$target: corpus after the run: $(ls "$work/corpus" | wc -l) inputs"
+inputs=("$work"/corpus/*)
+echo "$target: corpus after the run: ${#inputs[@]} inputs"
 exit "$status"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: start_xvfb starts an Xvfb on a free display number, exports DISPLAY and sets
 # xvfb_pid; stop_xvfb ends it. Xvfb writes the number it chose once it accepts clients.
 # -noreset: by default the server resets whenever its last client leaves, and a program that

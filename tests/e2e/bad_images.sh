@@ -35,7 +35,8 @@ Height of wand.bmp: $(w wand.bmp 22)
 Bpp from wand.bmp is not 24: 32"
 
 for c in "marble.bmp fifo" "spark.bmp folder" "boden.bmp device" "wand.bmp fifo"; do
-    set -- $c
+    read -r image kind <<<"$c"
+    set -- "$image" "$kind"
     copy_assets "$work/$2-$1"
     not_a_file "$work/$2-$1/$1" "$2"
     start "$work/$2-$1"

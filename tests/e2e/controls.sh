@@ -18,10 +18,10 @@ capture() {
 }
 # screenshot: presses F12 and prints the path the program reports.
 screenshot() {
-    local before i
+    local before
     before=$(grep -c '\.png$' "$work/stdout" || true)
     key F12
-    for i in $(seq 1 50); do
+    for _ in $(seq 1 50); do
         [ "$(grep -c '\.png$' "$work/stdout" || true)" -gt "$before" ] && break
         sleep 0.1
     done
@@ -37,7 +37,7 @@ start "$work/run" SDL_AUDIODRIVER=dummy -- --frames=3 --screenshot="$work/k-step
 wait_exit
 [ "$status" = 0 ] || fail "the three-frame run ended with $status"
 steps=$(sed -n 's/^frames=3 steps=\([0-9]*\) .*/\1/p' "$work/stdout")
-[ -n "$steps" ] && [ "$steps" -ge 1 ] || fail "the three-frame run reported '$(tail -n 1 "$work/stdout")'"
+{ [ -n "$steps" ] && [ "$steps" -ge 1 ]; } || fail "the three-frame run reported '$(tail -n 1 "$work/stdout")'"
 
 start "$work/run" SDL_AUDIODRIVER=dummy -- --paused
 find_window
@@ -80,7 +80,7 @@ same "$png" "$work/k-steps.ppm" || fail "the PNG differs from the window"
 same "$png" "$work/k-steps.png" || fail "$steps N presses did not make exactly $steps steps"
 first=$(md5sum <"$png")
 second=$(screenshot)
-[ "$second" != "$png" ] && [ -f "$second" ] || fail "a second F12 gave '$second'"
+{ [ "$second" != "$png" ] && [ -f "$second" ]; } || fail "a second F12 gave '$second'"
 [ "$(md5sum <"$png")" = "$first" ] || fail "the first screenshot was changed"
 mkdir "$HOME/Pictures"
 third=$(screenshot)
@@ -136,13 +136,13 @@ read -r ww wh <<<"$(xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} 
 capture full
 convert "$work/full.ppm" -gravity center -crop 500x400+0+0 +repage "$work/full-middle.ppm"
 read -r bw bh _ _ < <(red_box "$work/full-middle.ppm")
-[ "$bh" -ge 40 ] && [ $((bw - bh)) -le 4 ] && [ $((bh - bw)) -le 4 ] ||
+{ [ "$bh" -ge 40 ] && [ $((bw - bh)) -le 4 ] && [ $((bh - bw)) -le 4 ]; } ||
     fail "in full screen the followed ball is ${bw}x${bh}"
 key F11
 sleep 0.8
 geometry=$(xwininfo -id "$wid")
-grep -q 'Width: 640$' <<<"$geometry" && grep -q 'Height: 480$' <<<"$geometry" &&
-    grep -q 'Absolute upper-left X:  0$' <<<"$geometry" || fail "F11 did not restore the window"
+{ grep -q 'Width: 640$' <<<"$geometry" && grep -q 'Height: 480$' <<<"$geometry" &&
+    grep -q 'Absolute upper-left X:  0$' <<<"$geometry"; } || fail "F11 did not restore the window"
 capture windowed
 same "$work/follow.ppm" "$work/windowed.ppm" || fail "back from full screen, the frame differs"
 echo "full screen: ${ww}x${wh}, ball ${bw}x${bh}, and back"

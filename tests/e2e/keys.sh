@@ -10,7 +10,11 @@ expect_view changed "Left turns the scene" Left
 expect_view same "Up leaves the follow camera's view" Up Up Up Up Up
 # Back to the free camera; far back, the room covers less of the window.
 expect_view changed "F3 switches the camera" F3
-xdotool key --delay 10 $(printf 'Down %.0s' $(seq 1 60))
+downs=()
+for _ in $(seq 1 60); do
+    downs+=(Down)
+done
+xdotool key --delay 10 "${downs[@]}"
 sleep 0.3
 shot "$work/far.ppm"
 near=$(mean "$work/view.$views.ppm")

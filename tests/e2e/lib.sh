@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared steps of the end-to-end tests: start the program in a folder, find its window, send
 # keys, capture its pixels. Sourced by each test; expects PROGRAM and ASSETS in the environment.
 set -euo pipefail
@@ -62,8 +63,8 @@ start() {
 # publish its process id, so the window is found by its titles; the end-to-end tests run one
 # at a time.
 find_window() {
-    local i
-    for i in $(seq 1 200); do
+    local _
+    for _ in $(seq 1 200); do
         wid=$(xdotool search --name '^(Spherarium|Fps:[0-9]+\.000000)$' 2>/dev/null | head -n 1 || true)
         if [ -n "$wid" ] && [ "$(xwininfo -id "$wid" 2>/dev/null | awk '/Map State/ {print $3}')" = IsViewable ]; then
             return 0
@@ -93,8 +94,8 @@ start_frozen() {
 
 # wait_title REGEX SECONDS: waits until the title matches.
 wait_title() {
-    local i
-    for i in $(seq 1 $(($2 * 10))); do
+    local _
+    for _ in $(seq 1 $(($2 * 10))); do
         title | grep -Eq "$1" && return 0
         sleep 0.1
     done
@@ -112,9 +113,9 @@ running() { kill -0 "$pid" 2>/dev/null; }
 # wait_exit: waits (up to 10 s) for the program to end and sets status ("running" if it has
 # not ended). Not for a command substitution: only this shell can wait for its child.
 wait_exit() {
-    local i
+    local _
     status=running
-    for i in $(seq 1 100); do
+    for _ in $(seq 1 100); do
         if ! running; then
             status=0
             wait "$pid" || status=$?
@@ -128,10 +129,10 @@ wait_exit() {
 # quit: presses Escape, waits (up to 10 s) for the program to end with status 0 and sets
 # quit_ms to the milliseconds from the key to the end, in steps of 10 ms.
 quit() {
-    local start i
+    local start
     start=$(date +%s%N)
     key Escape
-    for i in $(seq 1 1000); do
+    for _ in $(seq 1 1000); do
         running || break
         sleep 0.01
     done
@@ -162,13 +163,13 @@ noise_wav() {
         head -c "$bytes" /dev/urandom
     } >"$1"
 }
-le16() { printf "$(printf '\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)))"; }
+le16() { printf '%b' "$(printf '\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)))"; }
 le32() { le16 $(($1 & 65535)); le16 $(($1 >> 16 & 65535)); }
 
 # wait_heard FILE SECONDS: waits until more than 1000 bytes of FILE are not silence.
 wait_heard() {
-    local i
-    for i in $(seq 1 $(($2 * 10))); do
+    local _
+    for _ in $(seq 1 $(($2 * 10))); do
         [ "$(audible "$1")" -gt 1000 ] && return 0
         running || fail "the program ended"
         sleep 0.1
@@ -207,6 +208,9 @@ expect_view() {
         same) awk -v d="$d" 'BEGIN { exit !(d < 0.002) }' || fail "$what: the view changed ($d)" ;;
     esac
 }
+
+# close_to A B TOLERANCE: whether the whole numbers A and B differ by TOLERANCE or less.
+close_to() { [ $(($1 - $2)) -le "$3" ] && [ $(($2 - $1)) -le "$3" ]; }
 
 # mean FILE: mean brightness of an image, 0 to 1.
 mean() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }

@@ -30,10 +30,10 @@ for size in 800x600 300x600; do
     ex=$((width / 2 + (x0 - 320) * height / 480))
     ey=$((height / 2 + (y0 - 240) * height / 480))
     echo "$size: ball ${bw}x${bh} at ($cx, $cy), expected about ${expected} high at ($ex, $ey)"
-    [ $((bw - bh)) -le 4 ] && [ $((bh - bw)) -le 4 ] || fail "$size: ball is ${bw}x${bh}, not round"
-    [ $((bh - expected)) -le 5 ] && [ $((expected - bh)) -le 5 ] || fail "$size: ball height $bh, not about $expected"
-    [ $((cx - ex)) -le 4 ] && [ $((ex - cx)) -le 4 ] || fail "$size: ball at x $cx, not $ex"
-    [ $((cy - ey)) -le 4 ] && [ $((ey - cy)) -le 4 ] || fail "$size: ball at y $cy, not $ey"
+    close_to "$bw" "$bh" 4 || fail "$size: ball is ${bw}x${bh}, not round"
+    close_to "$bh" "$expected" 5 || fail "$size: ball height $bh, not about $expected"
+    close_to "$cx" "$ex" 4 || fail "$size: ball at x $cx, not $ex"
+    close_to "$cy" "$ey" 4 || fail "$size: ball at y $cy, not $ey"
 done
 key Escape
 wait_exit; [ "$status" = 0 ] || fail "Escape did not end the program with 0"

@@ -6,7 +6,9 @@
 # Mesa unloads its driver before the leak check at exit, which leaves the driver's own
 # allocations unattributable; keeping it loaded lets the suppressions name them.
 asan=$(ldd "$PROGRAM" | awk '/libasan/ {print $3}')
-driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
+drivers=(/usr/lib/*/dri/swrast_dri.so)
+driver=""
+[ -e "${drivers[0]}" ] && driver=${drivers[0]}
 
 copy_assets "$work/run"
 start "$work/run" LD_PRELOAD="$asan${driver:+ $driver}" SDL_AUDIODRIVER=disk \

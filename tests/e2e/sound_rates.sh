@@ -27,8 +27,8 @@ for c in "1 4" "100 1000" "4000000 400000" "2147483647 400000"; do
     find_window
     if [ "$rate" = 2147483647 ]; then
         sleep 4
-        grep -Eq '^Spherarium: sound is off: cannot play Explode.wav: .+$' "$work/stderr" &&
-            [ "$(wc -l <"$work/stderr")" = 1 ] || fail "$rate Hz: not the one line"
+        { grep -Eq '^Spherarium: sound is off: cannot play Explode.wav: .+$' "$work/stderr" &&
+            [ "$(wc -l <"$work/stderr")" = 1 ]; } || fail "$rate Hz: not the one line"
         heard=refused
     else
         wait_heard "$work/$rate.raw" 30
