@@ -2,8 +2,9 @@
 # Installs what Spherarium needs from Debian's packages, by purpose:
 #   run      building and running the program
 #   test     the test suite, benchmarks and screenshots (an X server, xdotool, image tools)
-#   package  building and checking the Debian package
-# Usage: scripts/setup.sh [run] [test] [package]; no argument means all three.
+#   package  building and checking the Debian package (from the files git tracks)
+#   check    the style checks: clang-format and shellcheck over the files git tracks
+# Usage: scripts/setup.sh [run] [test] [package] [check]; no argument means all four.
 # Idempotent: when everything is present it installs nothing and returns at once.
 set -euo pipefail
 
@@ -19,17 +20,21 @@ test_packages=(
   clang libclang-rt-dev
 )
 package_packages=(
-  build-essential dpkg-dev debhelper lintian desktop-file-utils appstream
+  build-essential dpkg-dev debhelper lintian desktop-file-utils appstream git
+)
+check_packages=(
+  clang-format shellcheck git
 )
 
-[ $# -gt 0 ] || set -- run test package
+[ $# -gt 0 ] || set -- run test package check
 packages=()
 for purpose in "$@"; do
   case "$purpose" in
     run) packages+=("${run_packages[@]}") ;;
     test) packages+=("${test_packages[@]}") ;;
     package) packages+=("${package_packages[@]}") ;;
-    *) echo "setup.sh: unknown purpose '$purpose' (run, test or package)" >&2; exit 2 ;;
+    check) packages+=("${check_packages[@]}") ;;
+    *) echo "setup.sh: unknown purpose '$purpose' (run, test, package or check)" >&2; exit 2 ;;
   esac
 done
 
@@ -47,6 +52,10 @@ fi
 echo "Installing: ${missing[*]}"
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "setup.sh: installing needs root, and there is no sudo; as root: apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
   sudo_cmd=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
