@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/controls.h"
@@ -16,6 +17,7 @@
 #include "app/scene_files.h"
 #include "app/simulate_run.h"
 #include "app/window.h"
+#include "files/standard_streams.h"
 #include "physics/scene.h"
 #include "physics/scene_generator.h"
 #include "physics/simulation.h"
@@ -114,6 +116,11 @@ void applyOptions(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // First of all, so that no descriptor we open becomes standard output by chance.
+    if (const int failure = openStandardStreams(); failure != 0) {
+        std::fprintf(stderr, "spherarium: cannot open /dev/null: %s\n", std::strerror(failure));
+        return 1;
+    }
     static const CommandLine commandLine = parseCommandLine(argc, argv);
     int status = answerWithoutStarting(commandLine);
     if (status < 0) {
