@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/controls.h"
 #include "app/frame_end.h"
@@ -141,7 +142,14 @@ int main(int argc, char** argv) {
     // Size and place before the toolkit reads its options, so that -geometry overrides them.
     glutInitWindowSize(windowWidth, windowHeight);
     glutInitWindowPosition(0, 0);
-    glutInit(&argc, argv);
+    // The toolkit sees its own options only, as the command line checked them.
+    std::vector<char*> toolkitArgv{argv[0]};
+    for (const std::string& argument : commandLine.toolkitArguments) {
+        toolkitArgv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    toolkitArgv.push_back(nullptr);
+    int toolkitArgc = static_cast<int>(toolkitArgv.size()) - 1;
+    glutInit(&toolkitArgc, toolkitArgv.data());
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
     glutCreateWindow("Spherarium");
     if (commandLine.options.fullScreen) {

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "app/key_help.h"
+#include "app/window.h"
+#include "app/window_geometry.h"
 #include "physics/scene.h"
 
 #ifndef SPHERARIUM_VERSION
@@ -207,12 +209,30 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             if (i + 1 >= argc) {
                 parser.fail(std::string(argument) + " needs a value (" + std::string(argument) +
                             (argument == "-display" ? " NAME)" : " WIDTHxHEIGHT+X+Y)"));
+                continue;
             }
-            ++i; // the toolkit's value, whatever it looks like
+            ++i;
+            std::string value = argv[i] != nullptr ? argv[i] : "";
+            if (argument == "-geometry") {
+                const auto geometry =
+                    completeGeometry(value, defaultWindowWidth, defaultWindowHeight);
+                if (!geometry) {
+                    parser.fail("-geometry " + value +
+                                ": expected WIDTHxHEIGHT+X+Y, WIDTHxHEIGHT or +X+Y, with a size "
+                                "from 1x1 to " +
+                                std::to_string(maxGeometrySide) + "x" +
+                                std::to_string(maxGeometrySide));
+                    continue;
+                }
+                value = *geometry;
+            }
+            parser.result.toolkitArguments.emplace_back(argument);
+            parser.result.toolkitArguments.push_back(std::move(value));
         } else if (listed(toolkitFlags, argument)) {
             // The toolkit's own.
             parser.noteWindowOption(argument);
             iconic = iconic || argument == "-iconic";
+            parser.result.toolkitArguments.emplace_back(argument);
         } else if (argument.starts_with("-")) {
             parser.fail("unknown option '" + std::string(argument) + "' (options: " + optionList +
                         ")");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "physics/simulation.h"
 
@@ -33,6 +34,9 @@ struct CommandLine {
     CommandLineAction action = CommandLineAction::Run;
     Options options;
     std::string error; // one line, without the program's name, when action is Error
+    /// The toolkit's own options with their values, in order, for its initialisation; a
+    /// -geometry value always with a size (completeGeometry).
+    std::vector<std::string> toolkitArguments;
 };
 
 inline constexpr double minTimeStepOption = 0.0;
@@ -50,13 +54,14 @@ PhysicsEngine chosenEngine(const Options& options);
 std::string checkSceneEngine(const Options& options, int sceneBalls);
 
 /// Reads argv[1..argc-1]. The toolkit's own options (-display NAME, -geometry WIDTHxHEIGHT+X+Y,
-/// -direct, -indirect, -iconic, -gldebug, -sync) are left to it. --help and --version win over
-/// everything else on the line; the first bad argument is the error. Then the combinations:
-/// --simulate with an option that needs a window (--frames, --screenshot, --fullscreen, --paused,
-/// --overlay, --follow or one of the toolkit's), --screenshot without --frames, --scene with
-/// --balls or --seed (the file chooses the balls), --save-scene without --frames or --simulate,
-/// --save-scene and --screenshot naming one file, classic with more than 10 balls, and --frames
-/// with -iconic (an iconic window draws no frame).
+/// -direct, -indirect, -iconic, -gldebug, -sync) are left to it, but for a -geometry value that
+/// is not a geometry, which is an error. --help and --version win over everything else on the
+/// line; the first bad argument is the error. Then the combinations: --simulate with an option
+/// that needs a window (--frames, --screenshot, --fullscreen, --paused, --overlay, --follow or
+/// one of the toolkit's), --screenshot without --frames, --scene with --balls or --seed (the
+/// file chooses the balls), --save-scene without --frames or --simulate, --save-scene and
+/// --screenshot naming one file, classic with more than 10 balls, and --frames with -iconic (an
+/// iconic window draws no frame).
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 /// The --help text: usage, every option with its range, the toolkit's options and the keys.

@@ -8,8 +8,8 @@
 #include "render/scene_view.h"
 #include "render/textures.h"
 
-int windowWidth = 640;
-int windowHeight = 480;
+int windowWidth = defaultWindowWidth;
+int windowHeight = defaultWindowHeight;
 
 void onReshape(int width, int height) {
     windowWidth = width;

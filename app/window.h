@@ -1,6 +1,10 @@
 // The window's own callbacks: the projection on every reshape, and the ordinary keys.
 #pragma once
 
+/// The window's size unless the user gives another (640 x 480).
+inline constexpr int defaultWindowWidth = 640;
+inline constexpr int defaultWindowHeight = 480;
+
 extern int windowWidth;
 extern int windowHeight;
 

@@ -224,6 +224,64 @@ TEST(CommandLine, RejectedValuesNameTheOptionAndTheAcceptedValues) {
     }
 }
 
+// The toolkit fills a size it was not given from memory it never set; a position alone keeps
+// the window's own size, and a size it cannot use never reaches it.
+TEST(CommandLine, ToolkitOptionsReachItInOrderWithAGeometryThatHasASize) {
+    const struct {
+        std::vector<const char*> arguments;
+        std::vector<std::string> toolkit;
+    } accepted[] = {
+        {{}, {}},
+        {{"--balls=2", "-display", ":7", "-iconic", "-direct", "-indirect", "-sync", "-gldebug"},
+         {"-display", ":7", "-iconic", "-direct", "-indirect", "-sync", "-gldebug"}},
+        {{"-geometry", "300x200+5+5"}, {"-geometry", "300x200+5+5"}},
+        {{"-geometry", "300X200"}, {"-geometry", "300x200"}},
+        {{"-geometry", "+10+10"}, {"-geometry", "640x480+10+10"}},
+        {{"-geometry", "-0-0"}, {"-geometry", "640x480-0-0"}},
+        {{"-geometry", "=+-5+-5"}, {"-geometry", "640x480+-5+-5"}},
+        {{"-geometry", "1x1+5000+5000"}, {"-geometry", "1x1+5000+5000"}},
+        {{"-geometry", "32767x32767"}, {"-geometry", "32767x32767"}},
+        {{"-geometry", "10x10", "-geometry", "+3+4"},
+         {"-geometry", "10x10", "-geometry", "640x480+3+4"}},
+    };
+    for (const auto& c : accepted) {
+        SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments.back());
+        const CommandLine result = parse(c.arguments);
+        ASSERT_EQ(result.action, CommandLineAction::Run) << result.error;
+        EXPECT_EQ(result.toolkitArguments, c.toolkit);
+    }
+
+    for (const char* geometry : {"",
+                                 "=",
+                                 "0x0",
+                                 "0x480",
+                                 "640x0",
+                                 "-640x480",
+                                 "640x-480",
+                                 "640",
+                                 "640x",
+                                 "x480",
+                                 "+10",
+                                 "+10+",
+                                 "10+10",
+                                 "640x480+1",
+                                 "640x480+1+2+3",
+                                 "640x480 ",
+                                 " 640x480",
+                                 "abc",
+                                 "32768x100",
+                                 "99999999999999999999x1",
+                                 "+32768+0",
+                                 "640x480+0+0junk"}) {
+        SCOPED_TRACE(geometry);
+        const CommandLine result = parse({"-geometry", geometry, "--frames=3"});
+        EXPECT_EQ(result.action, CommandLineAction::Error);
+        EXPECT_EQ(result.error, "-geometry " + std::string(geometry) +
+                                    ": expected WIDTHxHEIGHT+X+Y, WIDTHxHEIGHT or +X+Y, with a "
+                                    "size from 1x1 to 32767x32767");
+    }
+}
+
 TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
     EXPECT_EQ(parse({"--help"}).action, CommandLineAction::Help);
     EXPECT_EQ(parse({"--balls=99", "--help"}).action, CommandLineAction::Help);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # --frames runs started and treated as a hostile user would: with standard descriptors closed,
-# and each such run ends by itself with a defined status.
+# with a -geometry of a place and no size; each such run ends by itself with a defined status.
 . "$(dirname "$0")/lib.sh"
 
 copy_assets "$work/run"
@@ -23,5 +23,16 @@ for closed in "<&-" ">&-" "2>&-" "<&- >&- 2>&-"; do
     echo "started with $closed: status 0"
 done
 tail -n 1 "$work/stdout" | grep -q '^frames=5 steps=' || fail "the report line: '$(tail -n 1 "$work/stdout")'"
+
+# A place without a size keeps the window's own size, wherever it is measured from.
+for geometry in +10+10 -0-0 +10+10 +10+10; do
+    shot="$work/geometry-$RANDOM.png"
+    start "$work/run" SDL_AUDIODRIVER=dummy -- -geometry "$geometry" --frames=3 --screenshot="$shot"
+    wait_exit
+    [ "$status" = 0 ] || fail "-geometry $geometry: status $status"
+    size=$(identify -format '%wx%h' "$shot")
+    [ "$size" = 640x480 ] || fail "-geometry $geometry: a frame of $size"
+    echo "-geometry $geometry: status 0, $size"
+done
 
 echo "frame_runs: ok"

@@ -46,6 +46,8 @@ scene.txt|2|-|unexpected argument 'scene.txt' (the program takes options only)
 --frames=5 --screenshot=$work/taken.png|2|-|--screenshot=$work/taken.png: the file exists and is never overwritten
 --frames=5 --screenshot=$work/none/new.png|2|-|--screenshot=$work/none/new.png: there is no folder $work/none
 -iconic --frames=5|2|-|--frames=5 needs the window shown: it cannot start with -iconic
+-geometry 0x0 --frames=5|2|-|-geometry 0x0: expected WIDTHxHEIGHT+X+Y, WIDTHxHEIGHT or +X+Y, with a size from 1x1 to 32767x32767
+-geometry +10 --frames=5|2|-|-geometry +10: expected WIDTHxHEIGHT+X+Y, WIDTHxHEIGHT or +X+Y, with a size from 1x1 to 32767x32767
 CASES
 [ ! -s "$work/taken.png" ] || fail "the existing file was changed"
 [ ! -e "$work/new.png" ] || fail "a refused run wrote its screenshot"
