@@ -7,6 +7,7 @@
 #include "app/frame_rate.h"
 #include "app/frame_run.h"
 #include "app/run_state.h"
+#include "app/window.h"
 #include "physics/simulation.h"
 #include "platform/contact_sound.h"
 #include "render/frame.h"
@@ -54,5 +55,13 @@ void stepSimulation() {
     if (updateFrameRate()) {
         publishInterval();
     }
-    glutPostRedisplay();
+    if (framesWanted > 0) {
+        // The toolkit draws only a window it sees on the screen; a frame run draws its frames
+        // wherever the window is, one a step.
+        if (windowDrawable()) {
+            drawFrame();
+        }
+    } else {
+        glutPostRedisplay();
+    }
 }

@@ -4,5 +4,6 @@
 /// Ends a --frames run once its frames are drawn. Then, unless paused with no step asked for,
 /// advanceSimulation, timed and counted; the bursts age in the next frame only when a step was
 /// made or the scene is fresh. Then updateFrameRate (publishing the interval's figures with the
-/// rate) and a redisplay request.
+/// rate) and a redisplay request; in a --frames run, the frame itself (when windowDrawable),
+/// so that the run's frames do not depend on the window being seen.
 void stepSimulation();

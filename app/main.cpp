@@ -150,12 +150,14 @@ int main(int argc, char** argv) {
     toolkitArgv.push_back(nullptr);
     int toolkitArgc = static_cast<int>(toolkitArgv.size()) - 1;
     glutInit(&toolkitArgc, toolkitArgv.data());
+    limitInitialWindowSize();
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
     glutCreateWindow("Spherarium");
     if (commandLine.options.fullScreen) {
         glutFullScreen();
     }
     setUpGraphics();
+    limitWindowToDriver();
     preloadSound(collisionSoundFile); // decoded off this thread: the first contact does not wait
     frameFinisher = finishFrame;
     contactSound = playContactSound;
@@ -166,7 +168,10 @@ int main(int argc, char** argv) {
     glutMotionFunc(onMouseDrag);
     glutMouseWheelFunc(onMouseWheel);
     glutIdleFunc(stepSimulation);
-    glutDisplayFunc(drawFrame);
+    glutDisplayFunc(onDisplay);
+    if (framesWanted > 0) {
+        watchFrameRunWindow();
+    }
     startFrameRunClock();
     glutMainLoop();
     return 0;

@@ -17,6 +17,7 @@
 #include "app/key_help.h"
 #include "app/overlay_font.h"
 #include "app/run_state.h"
+#include "app/window.h"
 #include "physics/scene.h"
 #include "physics/scene_generator.h"
 #include "physics/simulation.h"
@@ -280,6 +281,22 @@ TEST_F(Overlay, LargeSceneFramesAllocateNothingOfOurs) {
     simulationPaused = 0;
     EXPECT_EQ(countedAllocations, 0);
     EXPECT_GE(bursts[0].alpha, 0.0f) << "the bursts were not alive throughout";
+}
+
+// The toolkit draws only a window it sees on the screen; a frame run's frames must not wait
+// for that. Here nothing is drawn by the toolkit at all.
+TEST_F(Overlay, AFrameRunDrawsOneFrameAStepItself) {
+    frameFinisher = finishFrame;
+    onReshape(640, 480);
+    framesWanted = 1000000;
+    const long long frames = framesDrawn;
+    const long long steps = stepCalls;
+    for (int call = 0; call < 5; ++call) {
+        stepSimulation();
+    }
+    EXPECT_EQ(framesDrawn - frames, 5);
+    EXPECT_EQ(stepCalls - steps, 5);
+    framesWanted = 0;
 }
 
 } // namespace

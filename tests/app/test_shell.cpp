@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "app/controls.h"
 #include "app/idle.h"
@@ -89,6 +90,31 @@ TEST_F(Shell, ReshapeSetsViewportProjectionAndSize) {
         GLint mode = 0;
         glGetIntegerv(GL_MATRIX_MODE, &mode);
         EXPECT_EQ(mode, GL_MODELVIEW);
+    }
+}
+
+TEST(WindowLimit, KeepsTheSidesAndTheAreaWithinTheDriversLimits) {
+    const struct {
+        int width, height, maxWidth, maxHeight;
+        long long maxPixels;
+        WindowSize limited;
+    } cases[] = {
+        {640, 480, 16384, 16384, maxWindowPixels, {640, 480}},
+        {16384, 16384, 16384, 16384, 16384LL * 16384, {16384, 16384}},
+        {16385, 100, 16384, 16384, maxWindowPixels, {16384, 100}},
+        {32767, 32767, 16384, 16384, maxWindowPixels, {9459, 9459}},
+        {32767, 100, 16384, 16384, maxWindowPixels, {16384, 100}},
+        {20000, 10000, 32767, 32767, 50000000, {10000, 5000}},
+        {100000, 1, 16384, 16384, 10, {10, 1}},
+        {0, -5, 16384, 16384, maxWindowPixels, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const WindowSize limited =
+            limitWindowSize(c.width, c.height, c.maxWidth, c.maxHeight, c.maxPixels);
+        EXPECT_EQ(limited.width, c.limited.width);
+        EXPECT_EQ(limited.height, c.limited.height);
+        EXPECT_LE(static_cast<long long>(limited.width) * limited.height, c.maxPixels);
     }
 }
 

@@ -112,10 +112,13 @@ running() { kill -0 "$pid" 2>/dev/null; }
 
 # wait_exit: waits (up to 10 s) for the program to end and sets status ("running" if it has
 # not ended). Not for a command substitution: only this shell can wait for its child.
-wait_exit() {
+wait_exit() { wait_exit_within 10; }
+
+# wait_exit_within SECONDS: wait_exit, for up to SECONDS.
+wait_exit_within() {
     local _
     status=running
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 $(($1 * 10))); do
         if ! running; then
             status=0
             wait "$pid" || status=$?
