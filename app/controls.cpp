@@ -43,7 +43,7 @@ void onSpecialKey(int key, int, int) {
         glutFullScreenToggle();
         break;
     case GLUT_KEY_F12:
-        screenshotRequested = 1;
+        ++screenshotRequested;
         break;
     default:
         break;

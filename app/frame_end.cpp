@@ -12,9 +12,10 @@ void finishFrame() {
         drawHelpOverlay();
     }
     ++framesDrawn;
-    if (screenshotRequested != 0) {
+    if (screenshotRequested > 0) {
+        const int presses = screenshotRequested;
         screenshotRequested = 0;
-        takeScreenshot();
+        takeScreenshot(presses);
     }
     if (frameRunScreenshot != nullptr && framesDrawn == framesWanted) {
         std::string error;

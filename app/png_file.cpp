@@ -5,13 +5,14 @@
 #include <cstring>
 
 bool encodePng(const std::uint8_t* rgb, int width, int height, bool bottomUp,
-               std::vector<std::uint8_t>& png, std::string& error) {
+               std::vector<std::uint8_t>& png, std::string& error, PngSpeed speed) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
+    image.flags = speed == PngSpeed::Fast ? PNG_IMAGE_FLAG_FAST : 0;
     if (width <= 0 || height <= 0) {
         error = "the picture is empty";
         return false;

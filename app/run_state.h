@@ -49,5 +49,5 @@ inline int frameRunFailed = 0;
 /// --save-scene: where the balls are saved when a --frames or --simulate run ends; null for none.
 inline const char* saveSceneTarget = nullptr;
 
-/// F12: the next finished frame is saved as a PNG.
+/// F12 presses since the last finished frame: that frame is saved once for each.
 inline int screenshotRequested = 0;

@@ -3,45 +3,19 @@
 #include <GL/gl.h>
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "app/png_file.h"
+#include "app/screenshot_writer.h"
 #include "files/regular_file.h"
 
 namespace {
 
-// More screenshots than this within one second are refused rather than searched for.
-constexpr int maxSuffix = 999;
-
 bool isFolder(const std::string& path) {
     struct stat status {};
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-bool encodeFrame(std::vector<std::uint8_t>& png, std::string& error) {
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const int width = viewport[2];
-    const int height = viewport[3];
-    if (width <= 0 || height <= 0) {
-        error = "the window has no pixels";
-        return false;
-    }
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
-    // The frame's own state is left as it was: the pack alignment and the read buffer.
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPushAttrib(GL_PIXEL_MODE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(viewport[0], viewport[1], width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    glPopAttrib();
-    glPopClientAttrib();
-    return encodePng(rgb.data(), width, height, true, png, error);
 }
 
 } // namespace
@@ -68,9 +42,33 @@ std::string screenshotName(const std::tm& time, int suffix) {
     return name;
 }
 
+bool captureFrame(CapturedFrame& frame, std::string& error) {
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    frame.width = viewport[2];
+    frame.height = viewport[3];
+    if (frame.width <= 0 || frame.height <= 0) {
+        error = "the window has no pixels";
+        return false;
+    }
+    frame.rgb.resize(static_cast<std::size_t>(frame.width) * frame.height * 3);
+    // The frame's own state is left as it was: the pack alignment and the read buffer.
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPushAttrib(GL_PIXEL_MODE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(viewport[0], viewport[1], frame.width, frame.height, GL_RGB, GL_UNSIGNED_BYTE,
+                 frame.rgb.data());
+    glPopAttrib();
+    glPopClientAttrib();
+    return true;
+}
+
 bool saveFrameAs(const std::string& path, std::string& error) {
+    CapturedFrame frame;
     std::vector<std::uint8_t> png;
-    if (!encodeFrame(png, error)) {
+    if (!captureFrame(frame, error) ||
+        !encodePng(frame.rgb.data(), frame.width, frame.height, true, png, error)) {
         return false;
     }
     const int failure = writeNewFile(path.c_str(), png.data(), png.size());
@@ -81,43 +79,23 @@ bool saveFrameAs(const std::string& path, std::string& error) {
     return true;
 }
 
-bool saveFrameInFolder(const std::string& folder, const std::tm& now, std::string& path,
-                       std::string& error) {
-    std::vector<std::uint8_t> png;
-    if (!encodeFrame(png, error)) {
-        return false;
-    }
-    for (int suffix = 1; suffix <= maxSuffix; ++suffix) {
-        path = folder + "/" + screenshotName(now, suffix);
-        const int failure = writeNewFile(path.c_str(), png.data(), png.size());
-        if (failure == 0) {
-            return true;
+void takeScreenshot(int presses) {
+    CapturedFrame frame;
+    frame.folder = screenshotFolder(std::getenv("HOME"));
+    if (frame.folder.empty()) {
+        for (int press = 0; press < presses; ++press) {
+            std::fprintf(stderr, "spherarium: cannot save a screenshot: HOME is not set\n");
         }
-        if (failure != EEXIST) {
-            error = std::strerror(failure);
-            return false;
-        }
+        return;
     }
-    error = "every name for this second is taken";
-    return false;
-}
-
-void takeScreenshot() {
-    const std::string folder = screenshotFolder(std::getenv("HOME"));
-    if (folder.empty()) {
-        std::fprintf(stderr, "spherarium: cannot save a screenshot: HOME is not set\n");
+    std::string error;
+    if (!captureFrame(frame, error)) {
+        std::fprintf(stderr, "spherarium: cannot save a screenshot in %s: %s\n",
+                     frame.folder.c_str(), error.c_str());
         return;
     }
     const std::time_t seconds = std::time(nullptr);
-    std::tm now{};
-    localtime_r(&seconds, &now);
-    std::string path;
-    std::string error;
-    if (saveFrameInFolder(folder, now, path, error)) {
-        std::printf("%s\n", path.c_str());
-        std::fflush(stdout);
-    } else {
-        std::fprintf(stderr, "spherarium: cannot save a screenshot in %s: %s\n", folder.c_str(),
-                     error.c_str());
-    }
+    localtime_r(&seconds, &frame.time);
+    frame.copies = presses;
+    queueScreenshot(std::move(frame));
 }

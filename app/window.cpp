@@ -131,6 +131,10 @@ void onReshape(int width, int height) {
 
 void onKey(unsigned char key, int, int) {
     if (key == 27) {
+        // F12 presses that came just before it get the frame they were for.
+        if (screenshotRequested > 0 && windowDrawable()) {
+            drawFrame();
+        }
         quitProgram(0);
     }
     onCommandKey(key);

@@ -42,7 +42,9 @@ bool windowDrawable();
 /// limit asks the toolkit for the limited size instead, says so once on standard error, and
 /// holds the frames until it arrives.
 void onReshape(int width, int height);
-/// Escape quits with status 0; the other keys go to onCommandKey.
+/// Escape draws a frame first when F12 presses wait for one, then quits with status 0 (the
+/// files still being written are waited for, a bounded time); the other keys go to
+/// onCommandKey.
 void onKey(unsigned char key, int x, int y);
 /// The display callback: drawFrame while windowDrawable. In a --frames run the idle callback
 /// draws every frame itself, and this does nothing.

@@ -5,9 +5,13 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "app/key_help.h"
 #include "app/overlay_font.h"
 #include "app/run_state.h"
+#include "app/screenshot_writer.h"
 #include "app/window.h"
 #include "physics/scene.h"
 #include "physics/scene_generator.h"
@@ -297,6 +302,41 @@ TEST_F(Overlay, AFrameRunDrawsOneFrameAStepItself) {
     EXPECT_EQ(framesDrawn - frames, 5);
     EXPECT_EQ(stepCalls - steps, 5);
     framesWanted = 0;
+}
+
+// Once a screenshot has been taken, its writer thread waits for the next one; the frames
+// without one still allocate nothing of ours.
+TEST_F(Overlay, FramesAfterAScreenshotAllocateNothingOfOurs) {
+    char pattern[] = "/tmp/spherarium-overlay-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string home = pattern;
+    const char* savedHome = std::getenv("HOME");
+    const std::string saved = savedHome != nullptr ? savedHome : "";
+    setenv("HOME", home.c_str(), 1);
+    frameFinisher = finishFrame;
+    ::testing::internal::CaptureStdout();
+    screenshotRequested = 2;
+    stepSimulation();
+    drawFrame();
+    EXPECT_EQ(finishScreenshots(std::chrono::seconds(20)), 0);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2) << printed;
+    stepSimulation();
+    drawFrame();
+    countedAllocations = 0;
+    countingAllocations = true;
+    for (int frame = 0; frame < 100; ++frame) {
+        stepSimulation();
+        drawFrame();
+    }
+    countingAllocations = false;
+    EXPECT_EQ(countedAllocations, 0);
+    std::filesystem::remove_all(home);
+    if (savedHome != nullptr) {
+        setenv("HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
 }
 
 } // namespace

@@ -7,17 +7,23 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/png_file.h"
+#include "app/screenshot_writer.h"
 #include "test_window.h"
 
 namespace {
@@ -62,16 +68,19 @@ struct TemporaryFolder {
     ~TemporaryFolder() { std::filesystem::remove_all(path); }
 };
 
-TEST(Png, EncodesRowsInEitherOrder) {
+TEST(Png, EncodesRowsInEitherOrderAtEitherSpeed) {
     // Two rows of three pixels, the first row as given.
     const Bytes rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30, 40, 50, 60, 70, 80, 90};
     const Bytes firstRow(rgb.begin(), rgb.begin() + 9);
     const Bytes secondRow(rgb.begin() + 9, rgb.end());
-    for (bool bottomUp : {false, true}) {
+    for (const auto& [bottomUp, speed] :
+         {std::pair(false, PngSpeed::Small), std::pair(true, PngSpeed::Small),
+          std::pair(true, PngSpeed::Fast)}) {
         SCOPED_TRACE(bottomUp);
+        SCOPED_TRACE(speed == PngSpeed::Fast ? "fast" : "small");
         Bytes png;
         std::string error;
-        ASSERT_TRUE(encodePng(rgb.data(), 3, 2, bottomUp, png, error)) << error;
+        ASSERT_TRUE(encodePng(rgb.data(), 3, 2, bottomUp, png, error, speed)) << error;
         const Decoded decoded = decodePng(png);
         EXPECT_EQ(decoded.width, 3);
         EXPECT_EQ(decoded.height, 2);
@@ -153,23 +162,52 @@ class WindowScreenshot : public ::testing::Test {
     }
 };
 
-TEST_F(WindowScreenshot, SavesTheBackBufferUnderTheFirstFreeName) {
-    TemporaryFolder folder;
+std::tm fixedTime(int second) {
     std::tm time{};
     time.tm_year = 2025 - 1900;
     time.tm_mday = 1;
+    time.tm_sec = second;
+    return time;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        result.push_back(text.substr(start, end - start));
+    }
+    return result;
+}
+
+// Presses that came before one frame: a file each, under the first free names, printed in
+// order; a file already there is left alone.
+TEST_F(WindowScreenshot, EveryPressBecomesAFileUnderTheFirstFreeName) {
+    TemporaryFolder folder;
     const std::string first = folder.path + "/spherarium-20250101-000000.png";
     std::ofstream(first) << "taken";
 
-    std::string path;
+    CapturedFrame frame;
     std::string error;
-    ASSERT_TRUE(saveFrameInFolder(folder.path, time, path, error)) << error;
-    EXPECT_EQ(path, folder.path + "/spherarium-20250101-000000-2.png");
-    ASSERT_TRUE(saveFrameInFolder(folder.path, time, path, error)) << error;
-    EXPECT_EQ(path, folder.path + "/spherarium-20250101-000000-3.png");
+    ASSERT_TRUE(captureFrame(frame, error)) << error;
+    frame.time = fixedTime(0);
+    frame.folder = folder.path;
+    frame.copies = 3;
+    ::testing::internal::CaptureStdout();
+    queueScreenshot(frame);
+    frame.copies = 1;
+    queueScreenshot(frame);
+    EXPECT_EQ(finishScreenshots(std::chrono::seconds(20)), 0);
+    const std::vector<std::string> printed = lines(::testing::internal::GetCapturedStdout());
+
+    std::vector<std::string> expected;
+    for (int suffix = 2; suffix <= 5; ++suffix) {
+        expected.push_back(folder.path + "/spherarium-20250101-000000-" + std::to_string(suffix) +
+                           ".png");
+    }
+    EXPECT_EQ(printed, expected);
     EXPECT_EQ(readFile(first), (Bytes{'t', 'a', 'k', 'e', 'n'}));
 
-    const Decoded decoded = decodePng(readFile(path));
+    const Decoded decoded = decodePng(readFile(expected.back()));
     ASSERT_EQ(decoded.width, 640);
     ASSERT_EQ(decoded.height, 480);
     auto pixel = [&](int x, int y) { // y from the top, as in the file
@@ -179,6 +217,40 @@ TEST_F(WindowScreenshot, SavesTheBackBufferUnderTheFirstFreeName) {
     EXPECT_EQ(pixel(2, 2), (Bytes{255, 0, 0}));
     EXPECT_EQ(pixel(320, 240), (Bytes{51, 102, 153}));
     EXPECT_EQ(pixel(2, 477), (Bytes{51, 102, 153}));
+}
+
+// The writer held before its first file: the frame is handed over and the caller goes on; the
+// bounded wait says what is still to come, and everything comes once the writer may go on.
+TEST_F(WindowScreenshot, TheFrameNeverWaitsForTheWriter) {
+    static std::mutex gate;
+    static std::thread::id caller;
+    static std::atomic<bool> writtenByCaller{false};
+    caller = std::this_thread::get_id();
+    beforeScreenshotFile = [] {
+        if (std::this_thread::get_id() == caller) {
+            writtenByCaller = true;
+            return;
+        }
+        const std::lock_guard hold(gate);
+    };
+    TemporaryFolder folder;
+    std::unique_lock hold(gate);
+
+    ::testing::internal::CaptureStdout();
+    CapturedFrame frame;
+    std::string error;
+    ASSERT_TRUE(captureFrame(frame, error)) << error;
+    frame.time = fixedTime(1);
+    frame.folder = folder.path;
+    frame.copies = 2;
+    queueScreenshot(frame);
+    EXPECT_FALSE(writtenByCaller);
+    EXPECT_EQ(finishScreenshots(std::chrono::milliseconds(100)), 2);
+    hold.unlock();
+    EXPECT_EQ(finishScreenshots(std::chrono::seconds(20)), 0);
+    beforeScreenshotFile = nullptr;
+    EXPECT_EQ(lines(::testing::internal::GetCapturedStdout()).size(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(folder.path + "/spherarium-20250101-000001-2.png"));
 }
 
 TEST_F(WindowScreenshot, FailuresSayWhyAndLeaveNothing) {
@@ -192,18 +264,20 @@ TEST_F(WindowScreenshot, FailuresSayWhyAndLeaveNothing) {
     EXPECT_EQ(error, "File exists");
     EXPECT_EQ(readFile(taken), (Bytes{'m', 'i', 'n', 'e'}));
 
-    // F12 with nowhere to write: one line on standard error, and the program goes on.
+    // F12 with nowhere to write: one line a press on standard error, and the program goes on.
     for (const std::string& badHome : {folder.path + "/none", std::string()}) {
         const HomeSetting setting(badHome);
         ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
-        takeScreenshot();
+        takeScreenshot(2);
+        EXPECT_EQ(finishScreenshots(std::chrono::seconds(20)), 0);
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
         const std::string message = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(message, badHome.empty()
-                               ? "spherarium: cannot save a screenshot: HOME is not set\n"
-                               : "spherarium: cannot save a screenshot in " + badHome +
-                                     ": No such file or directory\n");
+        const std::string line = badHome.empty()
+                                     ? "spherarium: cannot save a screenshot: HOME is not set\n"
+                                     : "spherarium: cannot save a screenshot in " + badHome +
+                                           ": No such file or directory\n";
+        EXPECT_EQ(message, line + line);
     }
 }
 
@@ -211,7 +285,8 @@ TEST_F(WindowScreenshot, F12PrintsThePathOfTheNewFile) {
     TemporaryFolder folder;
     const HomeSetting setting(folder.path);
     ::testing::internal::CaptureStdout();
-    takeScreenshot();
+    takeScreenshot(1);
+    EXPECT_EQ(finishScreenshots(std::chrono::seconds(20)), 0);
     const std::string printed = ::testing::internal::GetCapturedStdout();
     ASSERT_FALSE(printed.empty());
     const std::string path = printed.substr(0, printed.size() - 1);
