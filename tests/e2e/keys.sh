@@ -15,10 +15,13 @@ for _ in $(seq 1 60); do
     downs+=(Down)
 done
 xdotool key --delay 10 "${downs[@]}"
-sleep 0.3
-shot "$work/far.ppm"
 near=$(mean "$work/view.$views.ppm")
-far=$(mean "$work/far.ppm")
+for _ in $(seq 1 50); do
+    shot "$work/far.ppm"
+    far=$(mean "$work/far.ppm")
+    awk -v n="$near" -v f="$far" 'BEGIN { exit !(f < 0.8 * n) }' && break
+    sleep 0.2
+done
 awk -v n="$near" -v f="$far" 'BEGIN { exit !(f < 0.8 * n) }' || fail "Down did not move the camera back ($near, $far)"
 
 key F1 F1 F1 F1 F1 F1 F4 F4 Right Right

@@ -82,14 +82,22 @@ title() { xdotool getwindowname "$wid"; }
 
 # start_frozen: starts the program in a copy of the assets and stops its scene. Six steps of
 # -0.1 leave a time step of about 3e-17, so nothing moves; the follow camera does not turn the
-# scene; after two seconds the last bursts have faded.
+# scene; the last bursts fade a frame at a time, and the scene counts as stopped once two
+# captures half a second apart are the same (30 s at most).
 start_frozen() {
     copy_assets "$work/run"
     start "$work/run"
     find_window
     sleep 0.5
     key F2 F2 F2 F2 F2 F2 F3
-    sleep 2
+    shot "$work/still.0.ppm"
+    for _ in $(seq 1 60); do
+        sleep 0.5
+        shot "$work/still.1.ppm"
+        [ "$(difference "$work/still.0.ppm" "$work/still.1.ppm")" = 0 ] && return 0
+        mv "$work/still.1.ppm" "$work/still.0.ppm"
+    done
+    fail "the scene did not stand still"
 }
 
 # wait_title REGEX SECONDS: waits until the title matches.
@@ -193,23 +201,52 @@ shot() {
 }
 
 # expect_view CHANGE WHAT KEY...: presses the keys, captures the window into $work/view.N.ppm,
-# and checks that it differs from the previous capture (CHANGE "changed") or not ("same").
+# and checks that it differs from the previous capture (CHANGE "changed") or not ("same"). The
+# program draws a key's frame when it gets to it: a change is waited for (10 s at most), and
+# keys that should change nothing are followed by Left, whose turn must then show just as it
+# does from the previous capture, so the capture counts only once the keys have been taken.
 views=0
 expect_view() {
-    local change=$1 what=$2 before=$work/view.$views.ppm
+    local change=$1 what=$2 before=$work/view.$views.ppm now d
     shift 2
-    [ $# -gt 0 ] && key "$@"
-    sleep 0.3
     views=$((views + 1))
-    shot "$work/view.$views.ppm"
+    now=$work/view.$views.ppm
+    if [ "$views" = 1 ] || [ $# -eq 0 ]; then
+        sleep 0.3
+        shot "$now"
+    elif [ "$change" = changed ]; then
+        key "$@"
+        wait_view "$before" "$now" '>' 0.01
+    else
+        key Left
+        wait_view "$before" "$work/turned.ppm" '>' 0.01
+        key Right
+        wait_view "$before" "$now" '<' 0.002
+        key "$@" Left
+        wait_view "$work/turned.ppm" "$now" '<' 0.002 ||
+            fail "$what: the view changed ($(difference "$work/turned.ppm" "$now") after Left)"
+        key Right
+        wait_view "$before" "$now" '<' 0.002
+    fi
     [ "$views" -gt 1 ] || return 0
-    local d
-    d=$(difference "$before" "$work/view.$views.ppm")
+    d=$(difference "$before" "$now")
     echo "$what: difference $d"
     case "$change" in
         changed) awk -v d="$d" 'BEGIN { exit !(d > 0.01) }' || fail "$what: the view did not change ($d)" ;;
         same) awk -v d="$d" 'BEGIN { exit !(d < 0.002) }' || fail "$what: the view changed ($d)" ;;
     esac
+}
+
+# wait_view REFERENCE FILE OP LIMIT: captures the window into FILE until its mean difference from
+# REFERENCE is OP ('<' or '>') LIMIT, for 10 s at most; false if it never is.
+wait_view() {
+    for _ in $(seq 1 50); do
+        shot "$2"
+        awk -v d="$(difference "$1" "$2")" -v op="$3" -v limit="$4" \
+            'BEGIN { exit !(op == "<" ? d < limit : d > limit) }' && return 0
+        sleep 0.2
+    done
+    return 1
 }
 
 # close_to A B TOLERANCE: whether the whole numbers A and B differ by TOLERANCE or less.

@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
-# A FIFO, a folder or a device in place of Explode.wav: the program never waits on it. The
-# scene runs on through the contacts, standard error has one line, and Escape ends it at once.
+# A FIFO, a folder or a device in place of Explode.wav: the program never waits on it. A run of
+# 1500 frames, one step each, goes on through the first contacts between balls (step 778), which
+# ask for the sound; standard error has one line, and Escape ends an ordinary run at once.
 . "$(dirname "$0")/lib.sh"
 
+line="Spherarium: sound is off: Explode.wav is not a regular file"
 for kind in fifo folder device; do
     copy_assets "$work/$kind"
     not_a_file "$work/$kind/Explode.wav" "$kind"
+    start "$work/$kind" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$kind.raw" -- --frames=1500
+    wait_exit_within 60
+    [ "$status" = 0 ] || fail "$kind: the frame run ended with status $status"
+    report=$(tail -n 1 "$work/stdout")
+    grep -q '^frames=1500 steps=1500 ' <<<"$report" || fail "$kind: the frame run reported '$report'"
+    [ "$(cat "$work/stderr")" = "$line" ] || fail "$kind: standard error is not the one line"
+
     start "$work/$kind" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$kind.raw"
     find_window
-    # Contacts come a few seconds in; well after them the scene must still be turning.
-    sleep 8
-    shot "$work/$kind.1.ppm"
-    sleep 1
-    shot "$work/$kind.2.ppm"
-    d=$(difference "$work/$kind.1.ppm" "$work/$kind.2.ppm")
-    awk -v d="$d" 'BEGIN { exit !(d > 0.01) }' || fail "$kind: the scene stopped ($d)"
     quit
-    [ "$(cat "$work/stderr")" = "Spherarium: sound is off: Explode.wav is not a regular file" ] ||
-        fail "$kind: standard error is not the one line"
-    echo "$kind in place of Explode.wav: running, one line; Escape took $quit_ms ms"
+    [ "$(cat "$work/stderr")" = "$line" ] || fail "$kind: standard error is not the one line"
+    echo "$kind in place of Explode.wav: $report, one line; Escape took $quit_ms ms"
 done
