@@ -11,6 +11,7 @@ bool countFrame(int now, char (&title)[fpsTitleSize]) {
         const long long rate = static_cast<long long>(fpsFrames) * 1000 / elapsed;
         std::snprintf(title, fpsTitleSize, "Fps:%f", static_cast<double>(rate));
         fpsLastRate = rate;
+        fpsLastInterval = elapsed;
         fpsFrames = 0;
         fpsLastTime = now;
         return true;

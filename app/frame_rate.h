@@ -10,13 +10,16 @@ inline int fpsLastTime = 0;
 inline int fpsFrames = 0;
 /// The rate last put into the title; -1 until the first.
 inline long long fpsLastRate = -1;
+/// The length (ms) of the interval that rate was counted over.
+inline long long fpsLastInterval = 0;
 
 /// Room for "Fps:" and any int rate in "%f" form.
 inline constexpr std::size_t fpsTitleSize = 32;
 
 /// One counting step at elapsed time now (ms). When more than 1000 ms have passed since
 /// fpsLastTime, writes "Fps:%f" of fpsFrames * 1000 / (now - fpsLastTime) (integer division)
-/// into title, keeps the rate in fpsLastRate, starts a new interval at now and returns true;
+/// into title, keeps the rate in fpsLastRate and the interval's length in fpsLastInterval,
+/// starts a new interval at now and returns true;
 /// otherwise counts the call.
 bool countFrame(int now, char (&title)[fpsTitleSize]);
 

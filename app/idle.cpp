@@ -32,6 +32,9 @@ void publishInterval() {
         intervalStepCalls > 0 ? intervalStepMicroseconds / static_cast<double>(intervalStepCalls)
                               : -1.0;
     lastSecondContacts = intervalContacts;
+    lastSecondFrames =
+        fpsLastInterval > 0 ? (framesDrawn - intervalStartFrames) * 1000 / fpsLastInterval : 0;
+    intervalStartFrames = framesDrawn;
     intervalStepCalls = 0;
     intervalStepMicroseconds = 0.0;
     intervalContacts = 0;

@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/frame_rate.h"
 #include "app/key_help.h"
@@ -10,6 +11,7 @@
 #include "app/run_state.h"
 #include "physics/scene.h"
 #include "physics/simulation.h"
+#include "platform/sound_player.h"
 
 namespace {
 
@@ -53,6 +55,25 @@ void groupDigits(char* text, std::size_t size, long long count) {
     text[used] = '\0';
 }
 
+// The time step to 9 decimals without trailing zeros: what the keys' steps of 0.1 meant.
+void formatTimeStep(char (&text)[32], double step) {
+    if (!(step > -1e9 && step < 1e9)) {
+        std::snprintf(text, sizeof text, "%.4g", step);
+        return;
+    }
+    std::snprintf(text, sizeof text, "%.9f", step);
+    char* end = text + std::strlen(text);
+    while (end[-1] == '0') {
+        *--end = '\0';
+    }
+    if (end[-1] == '.') {
+        *--end = '\0';
+    }
+    if (std::strcmp(text, "-0") == 0) {
+        std::strcpy(text, "0");
+    }
+}
+
 // The panel's extent in characters and lines, for its background.
 void measure(const char* text, int& columns, int& lines) {
     columns = 0;
@@ -75,13 +96,14 @@ HelpFigures currentHelpFigures() {
             simulationPaused != 0,
             soundEnabled != 0,
             followBall != 0,
-            fpsLastRate,
+            lastSecondFrames,
             simulatedTime,
             lastSecondStepMicroseconds,
             lastStepPasses,
             lastSecondContacts,
             ballCount,
-            engineName(physicsEngine)};
+            engineName(physicsEngine),
+            soundProblem(collisionSoundFile)};
 }
 
 void formatHelpText(char* text, std::size_t size, const HelpFigures& figures) {
@@ -99,9 +121,16 @@ void formatHelpText(char* text, std::size_t size, const HelpFigures& figures) {
     groupDigits(balls, sizeof balls, figures.balls);
     // One line for both: the panel already fills most of a 480-pixel window.
     figure(text, size, used, "Balls", "%s (%s engine)", balls, figures.engine);
-    figure(text, size, used, "Time step", "%.4g", figures.timeStep);
+    char step[32];
+    formatTimeStep(step, figures.timeStep);
+    figure(text, size, used, "Time step", "%s", step);
     figure(text, size, used, "Scene", "%s", figures.paused ? "paused" : "running");
-    figure(text, size, used, "Sound", "%s", figures.soundOn ? "on" : "off");
+    if (figures.soundProblem != nullptr) {
+        figure(text, size, used, "Sound", "off: %s (F4: %s)", figures.soundProblem,
+               figures.soundOn ? "on" : "off");
+    } else {
+        figure(text, size, used, "Sound", "%s", figures.soundOn ? "on" : "off");
+    }
     figure(text, size, used, "Camera", "%s", figures.following ? "following the red ball" : "free");
     if (figures.frameRate >= 0) {
         figure(text, size, used, "Frames", "%lld per second", figures.frameRate);

@@ -33,6 +33,10 @@ inline long long intervalContacts = 0;
 inline double lastSecondStepMicroseconds = -1.0;
 /// Ball contacts answered over the last published interval.
 inline long long lastSecondContacts = 0;
+/// framesDrawn when the current interval began, and the frames drawn a second over the last
+/// published interval (below 0 before the first). The title's rate counts idle calls instead.
+inline long long intervalStartFrames = 0;
+inline long long lastSecondFrames = -1;
 
 /// Frames drawn so far (counted as each frame is finished).
 inline long long framesDrawn = 0;

@@ -22,6 +22,10 @@ SoundStatus soundStatus(const char*) {
     return SoundStatus::Unknown;
 }
 
+const char* soundProblem(const char*) {
+    return nullptr;
+}
+
 #else
 
 #include <SDL.h>
@@ -71,6 +75,7 @@ enum class Device { Closed, Open, Failed };
 struct Sound {
     SoundStatus status = SoundStatus::Loading;
     Mix_Chunk* chunk = nullptr;
+    std::string problem; // soundProblem's words once Unplayable
 };
 
 // Shared by the caller's thread and the loader. Never destroyed: a loader still decoding at
@@ -84,6 +89,7 @@ struct Shared {
     bool loaderStarted = false;
     bool loaderBusy = false;
     Device device = Device::Closed;
+    const char* deviceProblem = nullptr; // soundProblem's words once Failed
     std::atomic<bool> stopping{false};
     std::atomic<bool> complained{false};
 };
@@ -153,8 +159,9 @@ void silenceAlsa() {
 void silenceAlsa() {}
 #endif
 
-// On the loader thread; the problem is empty on success.
-std::string openDevice() {
+// On the loader thread; the problem is empty on success, and shortProblem then null.
+std::string openDevice(const char*& shortProblem) {
+    shortProblem = nullptr;
     // SDL would otherwise catch SIGINT and SIGTERM for an event queue that nobody reads.
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Spherarium");
@@ -164,6 +171,7 @@ std::string openDevice() {
     capSdlAllocations();
 
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        shortProblem = "no audio driver";
         std::string problem = std::string("no audio: ") + SDL_GetError();
         SDL_Quit();
         return problem;
@@ -171,6 +179,7 @@ std::string openDevice() {
     // No allowed changes: SDL converts to the hardware's format behind the device.
     if (Mix_OpenAudioDevice(deviceRate, AUDIO_S16SYS, deviceChannels, deviceFrames, nullptr, 0) !=
         0) {
+        shortProblem = "no audio device";
         std::string problem = std::string("no audio device: ") + SDL_GetError();
         SDL_Quit();
         return problem;
@@ -260,7 +269,8 @@ void loaderMain() {
         s.loaderBusy = true;
         lock.unlock();
 
-        std::string deviceProblem = needDevice ? openDevice() : std::string();
+        const char* shortDeviceProblem = nullptr;
+        std::string deviceProblem = needDevice ? openDevice(shortDeviceProblem) : std::string();
         Mix_Chunk* chunk = nullptr;
         std::string problem = deviceProblem.empty() ? loadSound(name, chunk) : deviceProblem;
 
@@ -272,6 +282,7 @@ void loaderMain() {
         if (!deviceProblem.empty()) {
             // Without a device nothing will play: every file asked for is off for good.
             s.device = Device::Failed;
+            s.deviceProblem = shortDeviceProblem;
             for (auto& entry : s.sounds) {
                 entry.second.status = SoundStatus::Unplayable;
             }
@@ -282,6 +293,9 @@ void loaderMain() {
             Sound& sound = s.sounds[name];
             sound.chunk = chunk;
             sound.status = chunk != nullptr ? SoundStatus::Ready : SoundStatus::Unplayable;
+            if (chunk == nullptr) {
+                sound.problem = name + " not playable";
+            }
         }
         if (!problem.empty()) {
             complain(problem);
@@ -392,6 +406,19 @@ SoundStatus soundStatus(const char* fileName) {
     }
     const auto entry = fileName != nullptr ? s.sounds.find(fileName) : s.sounds.end();
     return entry == s.sounds.end() ? SoundStatus::Unknown : entry->second.status;
+}
+
+const char* soundProblem(const char* fileName) {
+    Shared& s = shared();
+    const std::lock_guard lock(s.mutex);
+    if (s.device == Device::Failed) {
+        return s.deviceProblem;
+    }
+    const auto entry = fileName != nullptr ? s.sounds.find(fileName) : s.sounds.end();
+    if (entry == s.sounds.end() || entry->second.status != SoundStatus::Unplayable) {
+        return nullptr;
+    }
+    return entry->second.problem.c_str();
 }
 
 #endif

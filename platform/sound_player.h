@@ -34,3 +34,8 @@ void stopSound();
 
 /// Where fileName stands; Unknown on Windows, which keeps nothing.
 SoundStatus soundStatus(const char* fileName);
+
+/// Why fileName will not be heard, in a few words for a panel: "no audio driver" or "no audio
+/// device" once the device has failed, "NAME not playable" once the file has been refused; null
+/// while nothing stands in its way (on Windows always). The text lives as long as the program.
+const char* soundProblem(const char* fileName);

@@ -17,6 +17,7 @@
 
 #include "allocation_counter.h"
 #include "app/frame_end.h"
+#include "app/frame_rate.h"
 #include "app/idle.h"
 #include "app/key_help.h"
 #include "app/overlay_font.h"
@@ -34,8 +35,8 @@
 namespace {
 
 // Pixels that differ between two frames.
-const HelpFigures runningFigures = {0.6,   false, true, false,  207,    1234.56,
-                                    2.345, 3,     12,   100000, "exact"};
+const HelpFigures runningFigures = {0.6,   false, true, false,  207,     1234.56,
+                                    2.345, 3,     12,   100000, "exact", nullptr};
 
 std::string helpText(const HelpFigures& figures) {
     char text[4096];
@@ -57,16 +58,23 @@ TEST(HelpText, ListsEveryKeyAndTheFigures) {
           "Step cost       2.35 \xb5s mean, last second\n", "Passes          3 in the last step\n",
           "Contacts        12 in the last second"}},
         {"paused, before any figure",
-         {3e-17, true, false, true, -1, 0.0, -1.0, 0, 0, 1, "classic"},
-         {"Balls           1 (classic engine)\nTime step       3e-17\n", "Scene           paused\n",
+         {3e-17, true, false, true, -1, 0.0, -1.0, 0, 0, 1, "classic", nullptr},
+         {"Balls           1 (classic engine)\nTime step       0\n", "Scene           paused\n",
           "Sound           off\n", "Camera          following the red ball\n",
           "Frames          -\n", "Step cost       - (no step in the last second)\n"}},
         {"thousands",
-         {0.6, false, true, false, 60, 0.0, 1.0, 1, 0, 1000, "exact"},
+         {0.6, false, true, false, 60, 0.0, 1.0, 1, 0, 1000, "exact", nullptr},
          {"Balls           1,000 (exact engine)\n"}},
         {"no thousands",
-         {0.6, false, true, false, 60, 0.0, 1.0, 1, 0, 999, "exact"},
+         {0.6, false, true, false, 60, 0.0, 1.0, 1, 0, 999, "exact", nullptr},
          {"Balls           999 (exact engine)\n"}},
+        // F4 says on, but nothing can be heard: both are shown.
+        {"no audio device, F4 on",
+         {0.6, false, true, false, 60, 0.0, 1.0, 1, 0, 10, "classic", "no audio device"},
+         {"Sound           off: no audio device (F4: on)\n"}},
+        {"no audio device, F4 off",
+         {0.6, false, false, false, 60, 0.0, 1.0, 1, 0, 10, "classic", "no audio device"},
+         {"Sound           off: no audio device (F4: off)\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,6 +86,36 @@ TEST(HelpText, ListsEveryKeyAndTheFigures) {
             EXPECT_NE(text.find(std::string(key.keys) + " "), std::string::npos) << key.keys;
             EXPECT_NE(text.find(key.effect), std::string::npos) << key.effect;
         }
+    }
+}
+
+// F1 and F2 add and take the double 0.1: the panel shows what the keys meant, to 9 decimals.
+TEST(HelpText, TimeStepToTheKeysPrecision) {
+    double sixPressesOfF2 = 0.6;
+    double fourPressesOfF1 = 0.6;
+    for (int press = 0; press < 6; ++press) {
+        sixPressesOfF2 -= 0.1;
+    }
+    for (int press = 0; press < 4; ++press) {
+        fourPressesOfF1 += 0.1;
+    }
+    ASSERT_NE(sixPressesOfF2, 0.0);
+    const struct {
+        double timeStep;
+        const char* shown;
+    } cases[] = {
+        {sixPressesOfF2, "0"},  {-sixPressesOfF2, "0"}, {sixPressesOfF2 - 0.1, "-0.1"},
+        {fourPressesOfF1, "1"}, {0.6, "0.6"},           {0.0, "0"},
+        {0.05, "0.05"},         {10.0, "10"},           {0.123456789, "0.123456789"},
+        {1e-10, "0"},           {123456.7, "123456.7"}, {1e300, "1e+300"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.timeStep);
+        HelpFigures figures = runningFigures;
+        figures.timeStep = c.timeStep;
+        EXPECT_NE(helpText(figures).find(std::string("Time step       ") + c.shown + "\n"),
+                  std::string::npos)
+            << helpText(figures);
     }
 }
 
@@ -337,6 +375,19 @@ TEST_F(Overlay, FramesAfterAScreenshotAllocateNothingOfOurs) {
     } else {
         unsetenv("HOME");
     }
+}
+
+// The title counts idle calls, a step each; the panel counts the frames drawn. A window the
+// toolkit does not draw shows no frames in its panel, however fast the steps go.
+TEST_F(Overlay, ThePanelCountsFramesDrawnAndTheTitleItsCalls) {
+    // An interval that began two seconds ago, with 500 idle calls and 3 frames in it.
+    fpsLastTime = glutGet(GLUT_ELAPSED_TIME) - 2000;
+    fpsFrames = 500;
+    intervalStartFrames = framesDrawn - 3;
+    stepSimulation();
+    EXPECT_GE(fpsLastRate, 240);
+    EXPECT_LE(fpsLastRate, 250);
+    EXPECT_EQ(currentHelpFigures().frameRate, 1);
 }
 
 } // namespace

@@ -116,6 +116,9 @@ int playOnceLoaded(const std::string& fileName, const std::string& capture, doub
     if (waitForLoad(fileName) != SoundStatus::Ready) {
         return 10;
     }
+    if (soundProblem(fileName.c_str()) != nullptr) {
+        return 13;
+    }
     if (!playSoundAsync(fileName.c_str())) {
         return 11;
     }
@@ -593,6 +596,9 @@ TEST_P(SoundFileTest, PlaysOrIsRefusedInOneLine) {
         if (waitForLoad(file) != SoundStatus::Unplayable) {
             return 20;
         }
+        if (soundProblem(file.c_str()) != file + " not playable") {
+            return 22;
+        }
         fs::remove_all(file);
         writeFile(file, toneFileBytes());
         for (int i = 0; i < 200; ++i) {
@@ -619,6 +625,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SoundFileTest, ::testing::ValuesIn(fileCases),
 struct DeviceCase {
     const char* name;
     Environment environment;
+    const char* problem; // soundProblem's words
 };
 
 void PrintTo(const DeviceCase& c, std::ostream* os) {
@@ -627,12 +634,22 @@ void PrintTo(const DeviceCase& c, std::ostream* os) {
 
 class SoundDeviceTest : public SoundPlayerTest, public ::testing::WithParamInterface<DeviceCase> {};
 
-// Without a device nothing plays, and a driver that works later is not tried.
+// Without a device nothing plays, and a driver that works later is not tried. The panel's
+// words say so for every file.
 TEST_P(SoundDeviceTest, NoDeviceMeansOneLineAndSilence) {
     const ChildResult r = runChild(GetParam().environment, [&] {
+        if (soundProblem(toneFile.c_str()) != nullptr) {
+            return 13;
+        }
         preloadSound(toneFile.c_str());
         if (waitForLoad(toneFile) != SoundStatus::Unplayable) {
             return 10;
+        }
+        for (const char* file : {toneFile.c_str(), "other.wav"}) {
+            const char* problem = soundProblem(file);
+            if (problem == nullptr || std::string(problem) != GetParam().problem) {
+                return 14;
+            }
         }
         setenv("SDL_AUDIODRIVER", "disk", 1);
         for (int i = 0; i < 200; ++i) {
@@ -650,10 +667,12 @@ TEST_P(SoundDeviceTest, NoDeviceMeansOneLineAndSilence) {
 INSTANTIATE_TEST_SUITE_P(
     Setups, SoundDeviceTest,
     ::testing::Values(
-        DeviceCase{"NoSuchDriver", {{"SDL_AUDIODRIVER", "spherarium-no-such-driver"}}},
+        DeviceCase{
+            "NoSuchDriver", {{"SDL_AUDIODRIVER", "spherarium-no-such-driver"}}, "no audio driver"},
         // ALSA itself prints several lines when its device cannot be opened.
         DeviceCase{"AlsaWithoutDevice",
-                   {{"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "spherarium_no_such_pcm"}}}),
+                   {{"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "spherarium_no_such_pcm"}},
+                   "no audio device"}),
     [](const ::testing::TestParamInfo<DeviceCase>& info) { return std::string(info.param.name); });
 
 } // namespace
