@@ -1,10 +1,13 @@
 #include "app/options.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "app/key_help.h"
@@ -355,17 +358,39 @@ const char* versionText() {
 
 namespace {
 
-// A file the run will create: it must not exist yet, and its folder must.
+// A file the run will create: it must not exist yet, its folder must, and the file system must
+// take its name.
 std::string checkNewFileTarget(const char* option, const std::string& file) {
+    const std::string tooLong =
+        std::string(option) + "=" + file + ": the name is longer than the file system allows";
     struct stat status {};
     if (lstat(file.c_str(), &status) == 0) {
         return std::string(option) + "=" + file + ": the file exists and is never overwritten";
     }
+    if (errno == ENAMETOOLONG) {
+        return tooLong;
+    }
     const std::size_t slash = file.find_last_of('/');
     const std::string folder =
         slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
-    if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    if (stat(folder.c_str(), &status) != 0) {
+        return errno == ENAMETOOLONG
+                   ? tooLong
+                   : std::string(option) + "=" + file + ": there is no folder " + folder;
+    }
+    if (!S_ISDIR(status.st_mode)) {
         return std::string(option) + "=" + file + ": there is no folder " + folder;
+    }
+    // Not every file system says so when a name is looked up.
+    const long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t nameLength =
+        slash == std::string::npos ? file.size() : file.size() - slash - 1;
+    if (nameMax > 0 && nameLength > static_cast<std::size_t>(nameMax)) {
+        return tooLong;
+    }
+    if (access(folder.c_str(), W_OK) != 0) {
+        return std::string(option) + "=" + file + ": cannot write in " + folder + ": " +
+               std::strerror(errno);
     }
     return "";
 }

@@ -70,8 +70,9 @@ const char* usageText();
 /// The text after "spherarium " for --version.
 const char* versionText();
 
-/// Checks before anything starts that FILE for --screenshot does not exist yet and that its
-/// folder does; returns the error line, or an empty string when FILE can be made.
+/// Checks before anything starts that FILE for --screenshot does not exist yet, that its folder
+/// does and may be written in, and that the file system takes a name that long; returns the
+/// error line, or an empty string when FILE can be made.
 std::string checkScreenshotTarget(const std::string& file);
 
 /// The same for --save-scene's FILE.

@@ -335,6 +335,26 @@ TEST(CommandLine, NewFileTargetsMustBeNewInAnExistingFolder) {
     ASSERT_EQ(symlink((folder + "/nowhere").c_str(), link.c_str()), 0);
     EXPECT_EQ(checkSaveSceneTarget(link),
               "--save-scene=" + link + ": the file exists and is never overwritten");
+    // A name the file system cannot hold is refused now, not after the frames are drawn.
+    const std::string longest = folder + "/" + std::string(251, 'a') + ".png";
+    EXPECT_EQ(checkScreenshotTarget(longest), "");
+    for (const std::string& tooLong :
+         {folder + "/" + std::string(252, 'a') + ".png", folder + "/" + std::string(300, 'a'),
+          folder + "/" + std::string(300, 'b') + "/x.png"}) {
+        EXPECT_EQ(checkScreenshotTarget(tooLong),
+                  "--screenshot=" + tooLong + ": the name is longer than the file system allows");
+        EXPECT_EQ(checkSaveSceneTarget(tooLong),
+                  "--save-scene=" + tooLong + ": the name is longer than the file system allows");
+    }
+    if (geteuid() != 0) {
+        const std::string locked = folder + "/locked";
+        std::filesystem::create_directory(locked);
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec);
+        EXPECT_EQ(checkScreenshotTarget(locked + "/new.png"), "--screenshot=" + locked +
+                                                                  "/new.png: cannot write in " +
+                                                                  locked + ": Permission denied");
+    }
     std::filesystem::remove_all(folder);
 }
 

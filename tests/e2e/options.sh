@@ -9,6 +9,7 @@ export HOME="$work/home"
 mkdir -p "$HOME"
 touch "$work/taken.png"
 hint="Try 'spherarium --help' for more information."
+long=$(printf 'a%.0s' $(seq 1 300))
 
 # Without a display: the arguments, the status, the first line of standard output, and standard
 # error ("" for none; "-" for any first line).
@@ -45,6 +46,7 @@ scene.txt|2|-|unexpected argument 'scene.txt' (the program takes options only)
 --screenshot=$work/new.png|2|-|--screenshot=$work/new.png needs --frames=N: the screenshot is of the last of N frames
 --frames=5 --screenshot=$work/taken.png|2|-|--screenshot=$work/taken.png: the file exists and is never overwritten
 --frames=5 --screenshot=$work/none/new.png|2|-|--screenshot=$work/none/new.png: there is no folder $work/none
+--frames=5 --screenshot=$work/$long.png|2|-|--screenshot=$work/$long.png: the name is longer than the file system allows
 -iconic --frames=5|2|-|--frames=5 needs the window shown: it cannot start with -iconic
 -geometry 0x0 --frames=5|2|-|-geometry 0x0: expected WIDTHxHEIGHT+X+Y, WIDTHxHEIGHT or +X+Y, with a size from 1x1 to 32767x32767
 -geometry +10 --frames=5|2|-|-geometry +10: expected WIDTHxHEIGHT+X+Y, WIDTHxHEIGHT or +X+Y, with a size from 1x1 to 32767x32767
