@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "temporary_folder.h"
 
 namespace {
 
@@ -310,9 +311,9 @@ TEST(CommandLine, ClassicTakesAScenesBallsUpToTen) {
 }
 
 TEST(CommandLine, NewFileTargetsMustBeNewInAnExistingFolder) {
-    char pattern[] = "/tmp/spherarium-options-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
+    const TemporaryFolder temporary;
+    ASSERT_FALSE(temporary.path.empty());
+    const std::string& folder = temporary.path;
     const std::string taken = folder + "/taken.png";
     std::FILE* file = std::fopen(taken.c_str(), "w");
     ASSERT_NE(file, nullptr);
@@ -355,7 +356,6 @@ TEST(CommandLine, NewFileTargetsMustBeNewInAnExistingFolder) {
                                                                   "/new.png: cannot write in " +
                                                                   locked + ": Permission denied");
     }
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "physics/simulation.h"
 #include "render/frame.h"
 #include "render/graphics.h"
+#include "temporary_folder.h"
 #include "test_graphics_setup.h"
 #include "test_window.h"
 
@@ -277,6 +278,18 @@ TEST_F(Overlay, RestoresWhatItChanges) {
     glDisable(GL_TEXTURE_2D);
 }
 
+// Our allocations over that many idle calls and frames.
+long allocationsOver(int frames) {
+    countedAllocations = 0;
+    countingAllocations = true;
+    for (int frame = 0; frame < frames; ++frame) {
+        stepSimulation();
+        drawFrame();
+    }
+    countingAllocations = false;
+    return countedAllocations;
+}
+
 TEST_F(Overlay, FramesWithItShownAllocateNothingOfOurs) {
     burstsFrozen = 0;
     frameFinisher = finishFrame;
@@ -286,14 +299,7 @@ TEST_F(Overlay, FramesWithItShownAllocateNothingOfOurs) {
         stepSimulation();
         drawFrame();
     }
-    countedAllocations = 0;
-    countingAllocations = true;
-    for (int frame = 0; frame < 400; ++frame) {
-        stepSimulation();
-        drawFrame();
-    }
-    countingAllocations = false;
-    EXPECT_EQ(countedAllocations, 0);
+    EXPECT_EQ(allocationsOver(400), 0);
     EXPECT_GT(lastStepPasses, 0);
 }
 
@@ -345,12 +351,8 @@ TEST_F(Overlay, AFrameRunDrawsOneFrameAStepItself) {
 // Once a screenshot has been taken, its writer thread waits for the next one; the frames
 // without one still allocate nothing of ours.
 TEST_F(Overlay, FramesAfterAScreenshotAllocateNothingOfOurs) {
-    char pattern[] = "/tmp/spherarium-overlay-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string home = pattern;
-    const char* savedHome = std::getenv("HOME");
-    const std::string saved = savedHome != nullptr ? savedHome : "";
-    setenv("HOME", home.c_str(), 1);
+    TemporaryFolder home;
+    const HomeSetting setting(home.path);
     frameFinisher = finishFrame;
     ::testing::internal::CaptureStdout();
     screenshotRequested = 2;
@@ -361,20 +363,7 @@ TEST_F(Overlay, FramesAfterAScreenshotAllocateNothingOfOurs) {
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2) << printed;
     stepSimulation();
     drawFrame();
-    countedAllocations = 0;
-    countingAllocations = true;
-    for (int frame = 0; frame < 100; ++frame) {
-        stepSimulation();
-        drawFrame();
-    }
-    countingAllocations = false;
-    EXPECT_EQ(countedAllocations, 0);
-    std::filesystem::remove_all(home);
-    if (savedHome != nullptr) {
-        setenv("HOME", saved.c_str(), 1);
-    } else {
-        unsetenv("HOME");
-    }
+    EXPECT_EQ(allocationsOver(100), 0);
 }
 
 // The title counts idle calls, a step each; the panel counts the frames drawn. A window the

@@ -24,6 +24,7 @@
 
 #include "app/png_file.h"
 #include "app/screenshot_writer.h"
+#include "temporary_folder.h"
 #include "test_window.h"
 
 namespace {
@@ -58,15 +59,6 @@ Bytes readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
-
-struct TemporaryFolder {
-    std::string path;
-    TemporaryFolder() {
-        char pattern[] = "/tmp/spherarium-screenshot-XXXXXX";
-        path = mkdtemp(pattern) != nullptr ? pattern : "";
-    }
-    ~TemporaryFolder() { std::filesystem::remove_all(path); }
-};
 
 TEST(Png, EncodesRowsInEitherOrderAtEitherSpeed) {
     // Two rows of three pixels, the first row as given.
@@ -126,25 +118,6 @@ TEST(ScreenshotPlace, PicturesWhenItIsAFolder) {
     EXPECT_EQ(screenshotName(time, 2), "spherarium-20240209-070503-2.png");
 }
 
-// HOME set for as long as it lives, then as it was.
-struct HomeSetting {
-    std::string saved;
-    bool wasSet;
-    explicit HomeSetting(const std::string& home) {
-        const char* previous = std::getenv("HOME");
-        wasSet = previous != nullptr;
-        saved = wasSet ? previous : "";
-        setenv("HOME", home.c_str(), 1);
-    }
-    ~HomeSetting() {
-        if (wasSet) {
-            setenv("HOME", saved.c_str(), 1);
-        } else {
-            unsetenv("HOME");
-        }
-    }
-};
-
 class WindowScreenshot : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -162,12 +135,17 @@ class WindowScreenshot : public ::testing::Test {
     }
 };
 
-std::tm fixedTime(int second) {
-    std::tm time{};
-    time.tm_year = 2025 - 1900;
-    time.tm_mday = 1;
-    time.tm_sec = second;
-    return time;
+// The test window's frame, for `copies` presses at 2025-01-01 00:00:second, to go to folder.
+CapturedFrame windowFrame(int second, const std::string& folder, int copies) {
+    CapturedFrame frame;
+    std::string error;
+    EXPECT_TRUE(captureFrame(frame, error)) << error;
+    frame.time.tm_year = 2025 - 1900;
+    frame.time.tm_mday = 1;
+    frame.time.tm_sec = second;
+    frame.folder = folder;
+    frame.copies = copies;
+    return frame;
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -186,16 +164,9 @@ TEST_F(WindowScreenshot, EveryPressBecomesAFileUnderTheFirstFreeName) {
     const std::string first = folder.path + "/spherarium-20250101-000000.png";
     std::ofstream(first) << "taken";
 
-    CapturedFrame frame;
-    std::string error;
-    ASSERT_TRUE(captureFrame(frame, error)) << error;
-    frame.time = fixedTime(0);
-    frame.folder = folder.path;
-    frame.copies = 3;
     ::testing::internal::CaptureStdout();
-    queueScreenshot(frame);
-    frame.copies = 1;
-    queueScreenshot(frame);
+    queueScreenshot(windowFrame(0, folder.path, 3));
+    queueScreenshot(windowFrame(0, folder.path, 1));
     EXPECT_EQ(finishScreenshots(std::chrono::seconds(20)), 0);
     const std::vector<std::string> printed = lines(::testing::internal::GetCapturedStdout());
 
@@ -237,13 +208,7 @@ TEST_F(WindowScreenshot, TheFrameNeverWaitsForTheWriter) {
     std::unique_lock hold(gate);
 
     ::testing::internal::CaptureStdout();
-    CapturedFrame frame;
-    std::string error;
-    ASSERT_TRUE(captureFrame(frame, error)) << error;
-    frame.time = fixedTime(1);
-    frame.folder = folder.path;
-    frame.copies = 2;
-    queueScreenshot(frame);
+    queueScreenshot(windowFrame(1, folder.path, 2));
     EXPECT_FALSE(writtenByCaller);
     EXPECT_EQ(finishScreenshots(std::chrono::milliseconds(100)), 2);
     hold.unlock();

@@ -13,25 +13,16 @@
 #include <vector>
 
 #include "files/regular_file.h"
+#include "temporary_folder.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-struct Folder {
-    std::string path;
-    Folder() {
-        char pattern[] = "/tmp/spherarium-files-XXXXXX";
-        path = mkdtemp(pattern) != nullptr ? pattern : "";
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::string operator/(const char* name) const { return path + "/" + name; }
-};
-
 // Every kind of thing that can stand where a file is expected. None of them may block: a FIFO
 // with no writer would hang open() for ever, and the test with it.
 TEST(RegularFile, EveryKindOfFileIsReadOrRefusedWithoutBlocking) {
-    Folder folder;
+    TemporaryFolder folder;
     ASSERT_FALSE(folder.path.empty());
     std::ofstream(folder / "data") << "abc";
     std::ofstream(folder / "empty");
@@ -85,7 +76,7 @@ TEST(RegularFile, EveryKindOfFileIsReadOrRefusedWithoutBlocking) {
 }
 
 TEST(RegularFile, ALimitRefusesLargerFilesAndAcceptsItsOwnSize) {
-    Folder folder;
+    TemporaryFolder folder;
     std::ofstream(folder / "four") << "1234";
     Bytes bytes;
     int error = 0;
@@ -99,7 +90,7 @@ TEST(RegularFile, AFileWithoutReadPermissionIsUnreadable) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root reads every file";
     }
-    Folder folder;
+    TemporaryFolder folder;
     std::ofstream(folder / "secret") << "x";
     chmod((folder / "secret").c_str(), 0);
     Bytes bytes;
@@ -111,7 +102,7 @@ TEST(RegularFile, AFileWithoutReadPermissionIsUnreadable) {
 }
 
 TEST(NewFile, NeverOverwritesNorFollowsALink) {
-    Folder folder;
+    TemporaryFolder folder;
     const std::string path = folder / "shot.png";
     const unsigned char first[] = {1, 2, 3};
     const unsigned char second[] = {9};
