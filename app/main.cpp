@@ -26,6 +26,7 @@
 #include "platform/sound_player.h"
 #include "render/frame.h"
 #include "render/graphics.h"
+#include "render/graphics_driver.h"
 #include "render/scene_view.h"
 
 namespace {
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "spherarium: cannot open /dev/null: %s\n", std::strerror(failure));
         return 1;
     }
+    keepSoundOffTheSessionBus();
     static const CommandLine commandLine = parseCommandLine(argc, argv);
     int status = answerWithoutStarting(commandLine);
     if (status < 0) {
@@ -153,6 +155,9 @@ int main(int argc, char** argv) {
     limitInitialWindowSize();
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
     glutCreateWindow("Spherarium");
+#ifdef SPHERARIUM_LEAK_CHECK
+    keepGraphicsDriverLoaded();
+#endif
     if (commandLine.options.fullScreen) {
         glutFullScreen();
     }

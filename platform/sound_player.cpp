@@ -6,6 +6,8 @@
 
 #include <mmsystem.h>
 
+void keepSoundOffTheSessionBus() {}
+
 // The system plays by name and keeps nothing, so there is nothing to load ahead.
 void preloadSound(const char*) {}
 
@@ -349,6 +351,10 @@ void request(Shared& s, const char* fileName) {
 }
 
 } // namespace
+
+void keepSoundOffTheSessionBus() {
+    setenv("DBUS_SESSION_BUS_ADDRESS", noSessionBus, 0);
+}
 
 void preloadSound(const char* fileName) {
     Shared& s = shared();

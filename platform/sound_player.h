@@ -12,6 +12,15 @@
 /// The sound a contact between two balls plays, relative to the working directory.
 inline constexpr const char* collisionSoundFile = "Explode.wav";
 
+/// The session bus address keepSoundOffTheSessionBus sets: one that cannot exist.
+inline constexpr const char* noSessionBus = "unix:path=/dev/null/spherarium-no-session-bus";
+
+/// Call before any thread starts. When no session bus is set (DBUS_SESSION_BUS_ADDRESS), sets
+/// noSessionBus: SDL's audio start-up connects to the session bus, and without an address D-Bus
+/// forks a helper to start a bus daemon that outlives the program (under the sanitizers the
+/// forked child can even hang for good). The sound needs no bus. Nothing on Windows.
+void keepSoundOffTheSessionBus();
+
 enum class SoundStatus {
     Unknown,    // never asked for
     Loading,    // being read and decoded, or waiting for the device

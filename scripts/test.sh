@@ -20,8 +20,7 @@ if [ -z "${DISPLAY:-}" ]; then
     echo "test.sh: started Xvfb on $DISPLAY"
 fi
 
-# The system's GL and X libraries keep some allocations until exit; they are not ours.
-export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# A sanitizer build has the leak suppressions of the libraries it uses built in (tests/lsan.supp).
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 # No session bus in a test run: SDL's audio would have D-Bus fork an autolaunch helper for one,
 # and a fork in a threaded program under the sanitizers can hang the child.

@@ -1,17 +1,14 @@
 #!/usr/bin/env bash
-# The program built with AddressSanitizer and UndefinedBehaviorSanitizer: a few seconds of
-# running, keys, the mouse and a resize, then Escape; nothing may be reported.
+# The program built with AddressSanitizer and UndefinedBehaviorSanitizer, run as a user would
+# run it by hand (its own leak suppressions, no session bus): a few seconds of running, keys,
+# the mouse and a resize, then Escape; nothing may be reported, and no process it started may
+# be left behind.
 . "$(dirname "$0")/lib.sh"
 
-# Mesa unloads its driver before the leak check at exit, which leaves the driver's own
-# allocations unattributable; keeping it loaded lets the suppressions name them.
-asan=$(ldd "$PROGRAM" | awk '/libasan/ {print $3}')
-drivers=(/usr/lib/*/dri/swrast_dri.so)
-driver=""
-[ -e "${drivers[0]}" ] && driver=${drivers[0]}
-
+# Every process the program starts inherits this.
+mark="SPHERARIUM_SANITIZED_RUN=$$.$RANDOM"
 copy_assets "$work/run"
-start "$work/run" LD_PRELOAD="$asan${driver:+ $driver}" SDL_AUDIODRIVER=disk \
+start "$work/run" -u LSAN_OPTIONS -u DBUS_SESSION_BUS_ADDRESS "$mark" SDL_AUDIODRIVER=disk \
     SDL_DISKAUDIOFILE="$work/audio.raw" HOME="$work"
 find_window
 wait_title '^Fps:[0-9]+\.000000$' 10
@@ -31,4 +28,7 @@ if grep -Eq 'AddressSanitizer|LeakSanitizer|runtime error:' "$work/stderr"; then
     fail "a sanitizer reported"
 fi
 [ "$status" = 0 ] || fail "ended with status $status"
+left=$(grep -lz "^$mark\$" /proc/[0-9]*/environ 2>/dev/null || true)
+left=${left//\/proc\//}
+[ -z "$left" ] || fail "processes left behind: ${left//\/environ/}"
 echo "sanitized run: clean ($(wc -l <"$work/stdout") lines on standard output)"

@@ -170,6 +170,7 @@ class SoundPlayerTest : public ::testing::Test {
             for (const auto& [name, value] : environment) {
                 setenv(name, value, 1);
             }
+            keepSoundOffTheSessionBus(); // as the program does before anything else
             if (!std::freopen(outPath.c_str(), "w", stdout) ||
                 !std::freopen(errPath.c_str(), "w", stderr)) {
                 _exit(99);
@@ -218,6 +219,23 @@ void expectOneLine(const ChildResult& r, const std::string& reason) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(r.err.rfind("Spherarium: sound is off: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
+}
+
+// A session bus the user has is left alone; without one, none can be found or started.
+TEST_F(SoundPlayerTest, KeepsOffTheSessionBusOnlyWhenThereIsNone) {
+    const ChildResult r = runChild({}, [] {
+        const std::string users = "unix:path=/run/user/1000/bus";
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        keepSoundOffTheSessionBus();
+        const char* set = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        if (set == nullptr || std::string(set) != noSessionBus) {
+            return 1;
+        }
+        setenv("DBUS_SESSION_BUS_ADDRESS", users.c_str(), 1);
+        keepSoundOffTheSessionBus();
+        return std::getenv("DBUS_SESSION_BUS_ADDRESS") == users ? 0 : 2;
+    });
+    expectCleanExit(r);
 }
 
 TEST_F(SoundPlayerTest, PlaysTheWholeSoundOnceOnTheDevice) {

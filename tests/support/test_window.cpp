@@ -1,27 +1,11 @@
 #include "test_window.h"
 
 #include <GL/freeglut.h>
-#include <dlfcn.h>
-#include <link.h>
 
-#include <cstring>
+#include "render/graphics_driver.h"
 
 namespace {
 int windowId = 0;
-
-// Mesa unloads its driver before the leak checker runs at exit, and the driver's allocations
-// then show as leaks of an unknown module that no suppression can name. Pinning the loaded
-// driver keeps them attributable, so the sanitizer build's leak check stays on for our code.
-void pinGraphicsDriver() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr) {
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            }
-            return 0;
-        },
-        nullptr);
-}
 
 void displayNothing() {}
 } // namespace
@@ -40,7 +24,8 @@ void openTestWindow(int width, int height) {
     glutInitWindowPosition(0, 0);
     windowId = glutCreateWindow("Spherarium test");
     glutDisplayFunc(displayNothing);
-    pinGraphicsDriver();
+    // So that the sanitizer build's leak check can tell the driver's leaks from ours.
+    keepGraphicsDriverLoaded();
     pumpEvents();
 }
 
