@@ -10,7 +10,7 @@ set -euo pipefail
 
 run_packages=(
   g++ cmake make pkg-config
-  freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri
+  freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
   libsdl2-dev libsdl2-mixer-dev libpng-dev
 )
 test_packages=(
