@@ -33,6 +33,6 @@ mkdir -p "$work/caller"
     "--save-scene=first scene.txt" >/dev/null && env -u DISPLAY "$prefix/bin/spherarium" \
     "--scene=first scene.txt" --simulate=5 --save-scene=second=scene.txt >/dev/null) ||
     fail "the launcher's --simulate runs ended with $?"
-[ -s "$work/caller/first scene.txt" ] && [ -s "$work/caller/second=scene.txt" ] ||
+{ [ -s "$work/caller/first scene.txt" ] && [ -s "$work/caller/second=scene.txt" ]; } ||
     fail "the scene files are not in the caller's folder"
 echo "install: ok"

@@ -117,7 +117,7 @@ done <<CASES
 --save-scene=new.txt|--save-scene=new.txt needs --frames=N or --simulate=STEPS: the balls are saved at the end of the run|hint
 CASES
 [ ! -s "$work/taken.txt" ] || fail "the taken file was written"
-[ ! -e "$work/new.txt" ] && [ ! -e "$work/none" ] || fail "a refused run made a file"
+{ [ ! -e "$work/new.txt" ] && [ ! -e "$work/none" ]; } || fail "a refused run made a file"
 
 # An 11-ball file runs on the exact engine by default.
 run --scene=eleven.txt --simulate=3
