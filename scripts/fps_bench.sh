@@ -24,7 +24,7 @@ seconds=${2:-10}
 shift $(($# < 2 ? $# : 2))
 counts=("$@")
 for count in "${counts[@]}"; do
-    [[ "$count" =~ ^[0-9]+$ ]] && [ "$count" -ge 1 ] && [ "$count" -le 100000 ] || {
+    { [[ "$count" =~ ^[0-9]+$ ]] && [ "$count" -ge 1 ] && [ "$count" -le 100000 ]; } || {
         echo "fps_bench.sh: a ball count is a whole number from 1 to 100000, not '$count'" >&2
         exit 2
     }

@@ -26,7 +26,7 @@ frames no-shaders MESA_GL_VERSION_OVERRIDE=1.4 -- --balls=1000
 frames shaders -- --balls=1000
 [ ! -s "$work/spheres.err" ] || fail "--no-shaders: '$(cat "$work/spheres.err")'"
 [ ! -s "$work/shaders.err" ] || fail "shaders: '$(cat "$work/shaders.err")'"
-[ "$(wc -l <"$work/no-shaders.err")" = 1 ] && grep -Eq "$notice.*version 2\.0" "$work/no-shaders.err" ||
+{ [ "$(wc -l <"$work/no-shaders.err")" = 1 ] && grep -Eq "$notice.*version 2\.0" "$work/no-shaders.err"; } ||
     fail "a driver without shaders: '$(cat "$work/no-shaders.err")'"
 same "$work/spheres.png" "$work/no-shaders.png" || fail "without shaders the frame is not the plain spheres'"
 same "$work/spheres.png" "$work/shaders.png" && fail "the shaders drew nothing of their own"
