@@ -8,8 +8,6 @@ namespace {
 
 constexpr double roomHalf = 320.0;
 constexpr double ballRadius = 20.0;
-// tan(25 degrees): half the vertical field of view.
-constexpr double halfViewTangent = 0.46630765815499858;
 // Room around what is framed, as a fraction of its half height.
 constexpr double margin = 1.05;
 
@@ -36,4 +34,23 @@ double highestBallCentre() {
         top = std::fmax(top, ballPositions[i].y());
     }
     return top;
+}
+
+ViewFrame sceneViewFrame() {
+    const Vector3 up(0.0, 1.0, 0.0);
+    ViewFrame frame;
+    if (followBall != 0) {
+        if (ballCount < 1) {
+            return frame;
+        }
+        const Vector3& ball = ballPositions[0];
+        frame = lookAtFrame(ball + Vector3(250.0, 250.0, 0.0), ball + ballVelocities[0], up);
+    } else {
+        frame = lookAtFrame(cameraPosition, cameraPosition + cameraDirection, up);
+    }
+    return turnedAboutY(frame, sceneAngle);
+}
+
+bool sceneRayThroughPixel(int width, int height, int x, int y, Ray3& ray) {
+    return pixelRay(sceneViewFrame(), halfViewTangent, width, height, x, y, ray);
 }
