@@ -7,6 +7,7 @@
 #include "physics/ball_grid.h"
 #include "physics/contact_times.h"
 #include "physics/event_queue.h"
+#include "physics/held_ball.h"
 #include "physics/scene.h"
 #include "physics/simulation.h"
 
@@ -666,8 +667,11 @@ void takeOutsideChangesAndGravity(int balls, double step) {
         Plan& plan = engine.plans[k];
         const Vector3& p = ballPositions[k];
         Vector3& v = ballVelocities[k];
-        if (!(ball.slot >= 0 && p.x_ == ball.p.x && p.y_ == ball.p.y && p.z_ == ball.p.z &&
-              v.x_ == ball.v.x && v.y_ == ball.v.y && v.z_ == ball.v.z)) {
+        // A held ball gets no gravity, which breaks what every other ball's predictions against
+        // it assume: it is new on every call.
+        const bool held = k == heldBall;
+        if (held || !(ball.slot >= 0 && p.x_ == ball.p.x && p.y_ == ball.p.y && p.z_ == ball.p.z &&
+                      v.x_ == ball.v.x && v.y_ == ball.v.y && v.z_ == ball.v.z)) {
             unlink(k);
             ball.p = coords(p);
             ball.t = 0.0;
@@ -682,7 +686,9 @@ void takeOutsideChangesAndGravity(int balls, double step) {
                 link(k, cellOf(ball.p));
             }
         }
-        addKick(v, kick);
+        if (!held) {
+            addKick(v, kick);
+        }
         if (ball.slot < 0) {
             continue;
         }

@@ -14,7 +14,8 @@
 // Between calls the engine keeps its state, but anyone may write the ball arrays and ballCount:
 // at the start of each call it compares them with what it left, and takes a ball whose values
 // differ as new (re-predicting it and staling predictions made against it). Switching from the
-// classic step needs nothing more.
+// classic step needs nothing more. The held ball (heldBall), which gravity leaves alone, is new
+// on every call.
 //
 // Outside what the step promises (balls that start inside the room and apart), it behaves so:
 // - Two overlapping balls collide only while they approach; the collision sends them apart, so
@@ -39,7 +40,8 @@
 long long exactCallBudget(int balls, double step);
 
 /// One step of simulated time timeStep: the scene turns and gravity is added as in the classic
-/// step, then every event within the step is answered at its time. Allocates nothing; no GL.
+/// step (to every ball but heldBall, which is taken in afresh), then every event within the step
+/// is answered at its time. Allocates nothing; no GL.
 void advanceExact();
 
 /// Bytes the engine keeps for each ball it can hold, on top of the scene's own arrays.

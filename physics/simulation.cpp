@@ -4,6 +4,7 @@
 
 #include "physics/ball_contact.h"
 #include "physics/exact_engine.h"
+#include "physics/held_ball.h"
 #include "physics/hit_tests.h"
 #include "physics/scene.h"
 #include "physics/surface_side.h"
@@ -210,7 +211,9 @@ void advanceClassic() {
 
     double remaining = timeStep;
     for (int k = 0; k < ballCount; ++k) {
-        ballVelocities[k] = ballVelocities[k] + gravity * remaining;
+        if (k != heldBall) { // the hand bears a held ball's weight
+            ballVelocities[k] = ballVelocities[k] + gravity * remaining;
+        }
     }
 
     int passes = 0;

@@ -58,5 +58,6 @@ const char* engineName(PhysicsEngine engine);
 void advanceSimulation();
 
 /// The classic step: sceneAngle += 0.1 degree unless followBall (above 360 it becomes 0),
-/// v += timeStep * gravity, then the event loop. Allocates nothing; no GL.
+/// v += timeStep * gravity for every ball but heldBall, then the event loop. Allocates nothing;
+/// no GL.
 void advanceClassic();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <sstream>
 
+#include "physics/held_ball.h"
+
 namespace {
 
 constexpr double touchDistance = 40.0;
@@ -163,11 +165,11 @@ void noteBeforeCall(SceneWatch& watch) {
     if (!watch.limits.exact) {
         return;
     }
-    // As the step adds gravity.
+    // As the step adds gravity: to every ball but a held one.
     const Vector3 kick = gravity * timeStep;
     double sum = 0.0;
     for (int k = 0; k < ballCount; ++k) {
-        const Vector3 v = ballVelocities[k] + kick;
+        const Vector3 v = k == heldBall ? ballVelocities[k] : ballVelocities[k] + kick;
         sum += 0.5 * dot(v, v);
     }
     watch.energyAfterGravity = sum;
