@@ -10,6 +10,7 @@
 #include "render/graphics.h"
 #include "render/sphere_impostors.h"
 #include "render/textures.h"
+#include "render/velocity_arrows.h"
 
 namespace {
 
@@ -241,6 +242,9 @@ void drawFrame() {
     drawBalls();
     drawRoom();
     drawPillars();
+    if (velocityArrowsShown != 0) {
+        drawVelocityArrows();
+    }
     drawBursts();
 
     glDisable(GL_TEXTURE_2D);

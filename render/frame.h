@@ -17,8 +17,8 @@ inline int burstsFrozen = 0;
 /// a free one (alpha below 0) as it is and returns false.
 bool ageBurst(Burst& burst);
 
-/// The display callback: camera, balls, room, pillars and the bursts (ageing each drawn one
-/// unless burstsFrozen), then frameFinisher, then swaps the buffers. Leaves blending and texturing
-/// off, depth writes on and the modelview matrix holding camera and scene turn. Needs setUpGraphics
-/// and setUpScene to have run.
+/// The display callback: camera, balls, room, pillars, the velocity arrows while shown and the
+/// bursts (ageing each drawn one unless burstsFrozen), then frameFinisher, then swaps the buffers.
+/// Leaves blending and texturing off, depth writes on and the modelview matrix holding camera and
+/// scene turn. Needs setUpGraphics and setUpScene to have run.
 void drawFrame();
