@@ -4,8 +4,10 @@
 
 #include "app/reset.h"
 #include "app/run_state.h"
+#include "app/shoot.h"
 #include "physics/scene.h"
 #include "platform/contact_sound.h"
+#include "render/velocity_arrows.h"
 
 void onSpecialKey(int key, int, int) {
     switch (key) {
@@ -73,6 +75,14 @@ void onCommandKey(unsigned char key) {
     case 'r':
     case 'R':
         resetScene();
+        break;
+    case 'b':
+    case 'B':
+        fireBall(glutGet(GLUT_ELAPSED_TIME));
+        break;
+    case 'v':
+    case 'V':
+        velocityArrowsShown = velocityArrowsShown ^ 1;
         break;
     default:
         return;

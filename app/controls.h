@@ -1,5 +1,6 @@
 // The user's keys: time step, camera mode, sound, scene turn and camera movement, full screen and
-// screenshots on the special keys; help, pause, single step and reset on the ordinary ones.
+// screenshots on the special keys; help, pause, single step, reset, shooting a ball and the
+// velocity arrows on the ordinary ones.
 #pragma once
 
 /// F1/F2: time step +/- 0.1; F3: follow camera on/off (angle back to 0); F4: sound on/off;
@@ -8,6 +9,7 @@
 /// key, known or not, requests a redisplay.
 void onSpecialKey(int key, int x, int y);
 
-/// H or ?: help on/off; P or space: pause/resume; N: one step while paused; R: reset the scene.
-/// Upper and lower case alike; each of these requests a redisplay, any other key does nothing.
+/// H or ?: help on/off; P or space: pause/resume; N: one step while paused; R: reset the scene;
+/// B: shoot a ball along the view; V: velocity arrows on/off. Upper and lower case alike; each of
+/// these requests a redisplay, any other key does nothing.
 void onCommandKey(unsigned char key);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/overlay.h"
+#include "app/physics_panel.h"
 #include "app/run_state.h"
 #include "app/screenshot.h"
 
@@ -11,6 +12,7 @@ void finishFrame() {
     if (helpShown != 0) {
         drawHelpOverlay();
     }
+    drawPhysicsPanel(); // with the help, or a shot's notice alone
     ++framesDrawn;
     if (screenshotRequested > 0) {
         const int presses = screenshotRequested;

@@ -6,6 +6,8 @@
 
 #include "app/frame_rate.h"
 #include "app/frame_run.h"
+#include "app/grab.h"
+#include "app/physics_panel.h"
 #include "app/run_state.h"
 #include "app/window.h"
 #include "physics/simulation.h"
@@ -24,6 +26,7 @@ void timedStep() {
     ++intervalStepCalls;
     intervalStepMicroseconds += spent.count();
     intervalContacts += lastStepContacts;
+    intervalSurfaceHits += lastStepSurfaceHits;
     simulatedTime += timeStep;
 }
 
@@ -35,9 +38,11 @@ void publishInterval() {
     lastSecondFrames =
         fpsLastInterval > 0 ? (framesDrawn - intervalStartFrames) * 1000 / fpsLastInterval : 0;
     intervalStartFrames = framesDrawn;
+    lastSecondSurfaceHits = intervalSurfaceHits;
     intervalStepCalls = 0;
     intervalStepMicroseconds = 0.0;
     intervalContacts = 0;
+    intervalSurfaceHits = 0;
 }
 
 } // namespace
@@ -47,12 +52,15 @@ void stepSimulation() {
         endFrameRun();
     }
     const bool stepping = simulationPaused == 0 || stepsRequested > 0;
+    steerHeldBall(stepping);
     if (stepping) {
         if (simulationPaused != 0) {
             --stepsRequested;
         }
         timedStep();
     }
+    noteHeldBall();
+    updatePhysicsFigures(stepping);
     updateContactSound(); // a contact that waited for the gap since the last start
     burstsFrozen = stepping || framesDrawn == freshSceneFrame ? 0 : 1;
     if (updateFrameRate()) {

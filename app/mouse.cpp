@@ -2,7 +2,9 @@
 
 #include <GL/freeglut.h>
 
+#include "app/grab.h"
 #include "app/window.h"
+#include "physics/held_ball.h"
 #include "physics/scene.h"
 
 namespace {
@@ -16,14 +18,24 @@ constexpr int wheelDownButton = 4;
 
 void onMouseButton(int button, int state, int x, int y) {
     if (button == GLUT_LEFT_BUTTON) {
-        dragging = state == GLUT_DOWN;
+        if (state == GLUT_DOWN) {
+            // A press on a ball holds it; anywhere else it turns the scene.
+            dragging = !grabBallAt(x, y);
+        } else {
+            releaseHeldBall();
+            dragging = false;
+        }
         dragX = x;
     } else if (state == GLUT_DOWN && (button == wheelUpButton || button == wheelDownButton)) {
         onMouseWheel(0, button == wheelUpButton ? 1 : -1, x, y);
     }
 }
 
-void onMouseDrag(int x, int) {
+void onMouseDrag(int x, int y) {
+    if (heldBall >= 0) {
+        moveHeldPointer(x, y);
+        return;
+    }
     if (!dragging) {
         return;
     }

@@ -29,10 +29,12 @@ inline double simulatedTime = 0.0;
 inline long long intervalStepCalls = 0;
 inline double intervalStepMicroseconds = 0.0;
 inline long long intervalContacts = 0;
+inline long long intervalSurfaceHits = 0;
 /// Mean step cost (microseconds) over the last published interval; below 0 when no step ran.
 inline double lastSecondStepMicroseconds = -1.0;
-/// Ball contacts answered over the last published interval.
+/// Ball contacts and surface hits answered over the last published interval.
 inline long long lastSecondContacts = 0;
+inline long long lastSecondSurfaceHits = 0;
 /// framesDrawn when the current interval began, and the frames drawn a second over the last
 /// published interval (below 0 before the first). The title's rate counts idle calls instead.
 inline long long intervalStartFrames = 0;

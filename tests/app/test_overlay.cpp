@@ -21,6 +21,7 @@
 #include "app/idle.h"
 #include "app/key_help.h"
 #include "app/overlay_font.h"
+#include "app/physics_panel.h"
 #include "app/run_state.h"
 #include "app/screenshot_writer.h"
 #include "app/window.h"
@@ -29,6 +30,7 @@
 #include "physics/simulation.h"
 #include "render/frame.h"
 #include "render/graphics.h"
+#include "render/velocity_arrows.h"
 #include "temporary_folder.h"
 #include "test_graphics_setup.h"
 #include "test_window.h"
@@ -294,13 +296,17 @@ TEST_F(Overlay, FramesWithItShownAllocateNothingOfOurs) {
     burstsFrozen = 0;
     frameFinisher = finishFrame;
     helpShown = 1;
+    velocityArrowsShown = 1; // and the physics panel's chart beside it
     // Warm up: the first frames and the first published figures.
     for (int frame = 0; frame < 50; ++frame) {
         stepSimulation();
         drawFrame();
     }
-    EXPECT_EQ(allocationsOver(400), 0);
+    const long allocations = allocationsOver(400);
+    velocityArrowsShown = 0;
+    EXPECT_EQ(allocations, 0);
     EXPECT_GT(lastStepPasses, 0);
+    EXPECT_GT(physicsChart.filled, 100);
 }
 
 // Ten thousand balls drawn by the shaders, with every burst slot alive around them and the
@@ -314,6 +320,7 @@ TEST_F(Overlay, LargeSceneFramesAllocateNothingOfOurs) {
     burstsFrozen = 0;
     frameFinisher = finishFrame;
     helpShown = 1;
+    velocityArrowsShown = 1;
     simulationPaused = 1;
     for (int frame = 0; frame < 10; ++frame) {
         stepSimulation();
@@ -328,6 +335,7 @@ TEST_F(Overlay, LargeSceneFramesAllocateNothingOfOurs) {
     }
     countingAllocations = false;
     simulationPaused = 0;
+    velocityArrowsShown = 0;
     EXPECT_EQ(countedAllocations, 0);
     EXPECT_GE(bursts[0].alpha, 0.0f) << "the bursts were not alive throughout";
 }
