@@ -62,7 +62,8 @@ sleep 0.6
 shot "$work/fresh-later.ppm"
 same "$work/fresh.ppm" "$work/fresh-later.ppm" || fail "two frames drawn while paused differ"
 
-# Help: the panel covers the top-left corner only; each of its keys shows and hides it.
+# Help: the panel covers the left side, the physics panel beside it the top-right corner; the
+# bottom-right corner still shows the scene. Each of its keys shows and hides them.
 show_help() {
     key "$1"
     capture help panel "$work/fresh.ppm" || fail "$1 showed no panel"
@@ -72,9 +73,9 @@ hide_help() {
     capture hidden same "$work/fresh.ppm" || fail "$1 did not hide the panel"
 }
 show_help h
-convert "$work/help.ppm" -crop 170x480+470+0 +repage "$work/help-right.ppm"
-convert "$work/fresh.ppm" -crop 170x480+470+0 +repage "$work/fresh-right.ppm"
-same "$work/help-right.ppm" "$work/fresh-right.ppm" || fail "the help panel reaches the right side"
+convert "$work/help.ppm" -crop 170x70+470+410 +repage "$work/help-right.ppm"
+convert "$work/fresh.ppm" -crop 170x70+470+410 +repage "$work/fresh-right.ppm"
+same "$work/help-right.ppm" "$work/fresh-right.ppm" || fail "the help panels reach the bottom-right corner"
 hide_help H
 show_help question
 hide_help question
