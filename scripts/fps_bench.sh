@@ -12,6 +12,10 @@
 #
 # SPHERARIUM_BENCH_STILL=1 measures only the scenes held still, for a step too slow to run.
 #
+# SPHERARIUM_BENCH_KEYS="h v" presses those keys (xdotool's names) in each window as soon as it
+# shows, before most of its frames: with "h v", the help and physics panels, the chart and the
+# velocity arrows are on. The frames drawn before the keys arrive count too, so use many frames.
+#
 # Usage: scripts/fps_bench.sh [frames] [seconds of the empty loop] [ball count...]
 #   e.g. scripts/fps_bench.sh 2000 10
 #        scripts/fps_bench.sh 2000 10 10 1000 10000 100000
@@ -64,8 +68,30 @@ empty_fps() {
 scene() {
     local n=$1
     shift
+    local keys=()
+    read -r -a keys <<<"${SPHERARIUM_BENCH_KEYS:-}"
+    if [ ${#keys[@]} -eq 0 ]; then
+        (cd "$build/assets" && exec env SDL_AUDIODRIVER=dummy "$build/app/spherarium" --mute \
+            --frames="$n" "$@" 2>/dev/null | tail -n 1)
+        return
+    fi
+    local out pid wid=""
+    out=$(mktemp)
     (cd "$build/assets" && exec env SDL_AUDIODRIVER=dummy "$build/app/spherarium" --mute \
-        --frames="$n" "$@" 2>/dev/null | tail -n 1)
+        --frames="$n" "$@" >"$out" 2>/dev/null) &
+    pid=$!
+    for _ in $(seq 1 300); do
+        wid=$(xdotool search --name '^(Spherarium|Fps:.*)$' 2>/dev/null | head -n 1 || true)
+        [ -n "$wid" ] && break
+        sleep 0.02
+    done
+    if [ -n "$wid" ]; then
+        xdotool windowfocus "$wid" 2>/dev/null || true
+        xdotool key "${keys[@]}" 2>/dev/null || true
+    fi
+    wait "$pid" || true
+    tail -n 1 "$out"
+    rm -f "$out"
 }
 field() { sed -E "s/.*$1=([0-9.]+).*/\\1/" <<<"$2"; }
 
