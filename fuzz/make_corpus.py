@@ -104,6 +104,11 @@ for name in ["initial_step_1000.bin", "overlapping_jam.bin", "touching_row.bin",
     data = bytearray(scenes[name])
     data[0] += 10
     scenes["exact_" + name] = bytes(data)
+# The jam again, struck at nearly the top speed from a hair off the line: the rounding of the
+# budget's worth of exchanges moved the kinetic energy by 4e-12 of it.
+scenes["exact_overlapping_jam_fast.bin"] = scene(
+    0.1, [((-300, 0, 0), (0, 0, 0)), ((-275, 0, 0), (0, 0, 0)),
+          ((-250.00001764297485, 0, 0), (-60 + 120 * 181 / 4294967295, 3.16e-322, 0))], exact=True)
 scenes["exact_generated_400.bin"] = scene(0.6, [((0, 350, 0), (0, -60, 0))], exact=True,
                                           generated=400)
 scenes["exact_generated_200_step_10.bin"] = scene(

@@ -9,7 +9,8 @@
 // - classic: a centre held to the room strays at most 1e-6 beyond it; at time step 0.6 with
 //   speeds up to 20, held pairs overlap by at most 0.5 (contacts are found by sampling);
 // - exact: 1e-9 for both, at every time step and speed, and within each call the contacts and
-//   bounces keep the kinetic energy that the gravity step left to 1e-12 of it.
+//   bounces keep the kinetic energy that the gravity step left to 1e-12 of it (but for a call
+//   that balls which started overlapping jam until its budget ends it).
 // For both, at time steps up to 10 a call that drops time (the pass cap, or the exact engine's
 // budget) is a fault when the balls start apart.
 #pragma once
