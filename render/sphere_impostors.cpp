@@ -306,9 +306,10 @@ int sortInView(const Vector3* positions, int count, const float* modelView, cons
             continue;
         }
         const int slice = std::clamp(static_cast<int>(-z * sliceScale), 0, depthBuckets - 1);
-        const bool needsExact = sphereDepthExactEverywhere != 0 ||
-                                distance2 < exactWithin * exactWithin || nearAZone(px, py, pz) ||
-                                inABox(px, py, pz, boxes, boxCount);
+        const bool needsExact =
+            state.exact.name != 0 &&
+            (sphereDepthExactEverywhere != 0 || distance2 < exactWithin * exactWithin ||
+             nearAZone(px, py, pz) || inABox(px, py, pz, boxes, boxCount));
         slices[i] = needsExact ? -2 - slice : slice;
         ++starts[slice + 1];
         ++inView;
@@ -399,7 +400,14 @@ bool prepareSphereImpostors(const GlFunctions& gl, GlslTarget target, int capaci
     if (state.frontPlane.name != 0) {
         state.exact = link(target, SphereDepth::Exact, problem);
     }
-    if (state.exact.name == 0) {
+    // OpenGL ES 2.0 and WebGL 1 write a depth only through GL_EXT_frag_depth: without it every
+    // ball keeps its front plane's depth, which misses only where a pillar or a burst's sprite
+    // comes between that plane and the surface.
+    const bool frontPlaneOnly =
+        target == GlslTarget::Es100 && state.frontPlane.name != 0 && state.exact.name == 0;
+    if (frontPlaneOnly) {
+        problem.clear();
+    } else if (state.exact.name == 0) {
         releaseSphereImpostors();
         return false;
     }
@@ -415,8 +423,12 @@ int sphereImpostorCapacity() {
     return state.capacity;
 }
 
+bool sphereImpostorsExactDepth() {
+    return state.exact.name != 0;
+}
+
 bool reserveSphereImpostors(int count) {
-    if (state.exact.name == 0) {
+    if (state.frontPlane.name == 0) {
         return false;
     }
     if (count <= state.capacity) {
@@ -430,7 +442,7 @@ ImpostorCounts drawSphereImpostors(const Vector3* positions, int count, const fl
                                    const float* projection, const SphereLight& light,
                                    const ExactDepthBox* boxes, int boxCount) {
     ImpostorCounts counts;
-    if (state.exact.name == 0 || state.capacity == 0 || count <= 0) {
+    if (state.frontPlane.name == 0 || state.capacity == 0 || count <= 0) {
         return counts;
     }
     count = std::min(count, state.capacity);

@@ -61,13 +61,18 @@ inline int sphereDepthExactEverywhere = 0;
 
 /// Compiles and links both programs and makes buffers for capacity balls (at least 1), through
 /// gl, with the current context. False with the problem (a driver's log kept short) when
-/// anything fails; what was made is released and the impostors stay unavailable.
+/// anything fails; what was made is released and the impostors stay unavailable. For Es100
+/// alone, an exact program that does not compile (no GL_EXT_frag_depth) leaves the front-plane
+/// program drawing every ball.
 bool prepareSphereImpostors(const GlFunctions& gl, GlslTarget target, int capacity,
                             const SphereLook& look, const ExactDepthZone* zones, int zoneCount,
                             std::string& problem);
 
 /// Balls the buffers hold; 0 while unprepared.
 int sphereImpostorCapacity();
+
+/// True when balls that need it get their exact depth: the exact program is linked.
+bool sphereImpostorsExactDepth();
 
 /// Makes room for count balls: a no-op when there is room, otherwise the buffers are made anew
 /// (the only allocation after prepareSphereImpostors). False when unprepared or when the
