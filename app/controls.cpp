@@ -1,6 +1,6 @@
 #include "app/controls.h"
 
-#include <GL/freeglut.h>
+#include "app/toolkit.h"
 
 #include "app/reset.h"
 #include "app/run_state.h"

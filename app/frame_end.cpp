@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/gles_panel.h"
 #include "app/overlay.h"
 #include "app/physics_panel.h"
 #include "app/run_state.h"
@@ -10,7 +11,11 @@
 
 void finishFrame() {
     if (helpShown != 0) {
-        drawHelpOverlay();
+        if (glesFrameOn != 0) {
+            drawGlesHelpOverlay(glesPanelLineHeight);
+        } else {
+            drawHelpOverlay();
+        }
     }
     drawPhysicsPanel(); // with the help, or a shot's notice alone
     ++framesDrawn;

@@ -1,6 +1,6 @@
 #include "app/frame_rate.h"
 
-#include <GL/freeglut.h>
+#include "app/toolkit.h"
 
 #include <cstdio>
 

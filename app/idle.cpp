@@ -1,6 +1,6 @@
 #include "app/idle.h"
 
-#include <GL/freeglut.h>
+#include "app/toolkit.h"
 
 #include <chrono>
 
@@ -70,7 +70,7 @@ void stepSimulation() {
         // The toolkit draws only a window it sees on the screen; a frame run draws its frames
         // wherever the window is, one a step.
         if (windowDrawable()) {
-            drawFrame();
+            drawWindowFrame();
         }
     } else {
         glutPostRedisplay();

@@ -10,6 +10,7 @@
 #include "app/controls.h"
 #include "app/frame_end.h"
 #include "app/frame_run.h"
+#include "app/gles_display.h"
 #include "app/idle.h"
 #include "app/mouse.h"
 #include "app/options.h"
@@ -110,7 +111,8 @@ void applyOptions(const Options& options) {
     followBall = options.follow ? 1 : followBall;
     simulationPaused = options.paused ? 1 : 0;
     helpShown = options.overlay ? 1 : 0;
-    sphereShadersOff = options.noShaders ? 1 : 0;
+    // The ES frame makes its own impostors: the fixed-function frame's are never drawn.
+    sphereShadersOff = options.noShaders || options.glesFrame ? 1 : 0;
     framesWanted = options.frames;
     frameRunScreenshot = options.screenshot.empty() ? nullptr : options.screenshot.c_str();
 }
@@ -163,6 +165,13 @@ int main(int argc, char** argv) {
     }
     setUpGraphics();
     limitWindowToDriver();
+    if (commandLine.options.glesFrame) {
+        std::string problem;
+        if (!startGlesFrame(problem)) {
+            std::fprintf(stderr, "spherarium: --gles-frame: %s\n", problem.c_str());
+            return 1;
+        }
+    }
     preloadSound(collisionSoundFile); // decoded off this thread: the first contact does not wait
     frameFinisher = finishFrame;
     contactSound = playContactSound;

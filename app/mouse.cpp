@@ -1,6 +1,6 @@
 #include "app/mouse.h"
 
-#include <GL/freeglut.h>
+#include "app/toolkit.h"
 
 #include "app/grab.h"
 #include "app/window.h"

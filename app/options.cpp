@@ -23,7 +23,8 @@ namespace {
 
 constexpr const char* optionList = "--time-step=X --balls=N --seed=S --engine=NAME --scene=FILE "
                                    "--save-scene=FILE --simulate=STEPS --mute --follow "
-                                   "--fullscreen --paused --overlay --no-shaders --frames=N "
+                                   "--fullscreen --paused --overlay --no-shaders --gles-frame "
+                                   "--frames=N "
                                    "--screenshot=FILE --help --version";
 
 // The toolkit's options that take the next argument as their value, and those that take none.
@@ -116,6 +117,8 @@ struct Parser {
             flag = &options.overlay;
         } else if (name == "--no-shaders") {
             flag = &options.noShaders;
+        } else if (name == "--gles-frame") {
+            flag = &options.glesFrame;
         }
         if (flag != nullptr) {
             if (flag != &help && flag != &version && flag != &options.mute) {
@@ -267,6 +270,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         combination = "--engine=classic takes at most " + std::to_string(builtInBallCount) +
                       " balls, not " + std::to_string(options.balls) +
                       " (--engine=exact takes up to " + std::to_string(maxBallsOption) + ")";
+    } else if (options.glesFrame && options.noShaders) {
+        combination = "--gles-frame draws every ball with shaders: it takes no --no-shaders";
     } else if (options.frames > 0 && iconic) {
         // An iconic window is never drawn, so the run would never end.
         combination = "--frames=" + std::to_string(options.frames) +
@@ -311,6 +316,8 @@ const char* usageText() {
             "  --overlay          start with the help overlay shown\n"
             "  --no-shaders       draw every ball as a lit sphere without shaders (slower\n"
             "                     above 10 balls; for a driver whose shaders misbehave)\n"
+            "  --gles-frame       draw the whole frame with the OpenGL ES 2.0 calls the web\n"
+            "                     page uses (shaders and vertex buffers only)\n"
             "  --frames=N         draw N frames (1 to 100000000), then print the frames, the\n"
             "                     seconds, the frame rate and the step's mean cost, and end\n"
             "  --screenshot=FILE  with --frames, save the last frame as a PNG at FILE, which\n"

@@ -21,6 +21,7 @@ struct Options {
     bool paused = false;
     bool overlay = false;
     bool noShaders = false; // every ball a sphere of the fixed-function pipeline
+    bool glesFrame = false; // the whole frame through the ES 2.0 path
     long frames = 0;        // 0: run until the user quits
     std::string screenshot;
     std::string scene;            // --scene: the balls' file; empty for the built-in or generated
@@ -60,8 +61,9 @@ std::string checkSceneEngine(const Options& options, int sceneBalls);
 /// that needs a window (--frames, --screenshot, --fullscreen, --paused, --overlay, --follow or
 /// one of the toolkit's), --screenshot without --frames, --scene with --balls or --seed (the
 /// file chooses the balls), --save-scene without --frames or --simulate, --save-scene and
-/// --screenshot naming one file, classic with more than 10 balls, and --frames with -iconic (an
-/// iconic window draws no frame).
+/// --screenshot naming one file, classic with more than 10 balls, --frames with -iconic (an
+/// iconic window draws no frame) and --gles-frame with --no-shaders (the ES 2.0 frame draws
+/// every ball with shaders).
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 /// The --help text: usage, every option with its range, the toolkit's options and the keys.

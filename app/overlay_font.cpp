@@ -2,42 +2,25 @@
 
 #include <GL/freeglut.h>
 
-#include <algorithm>
-#include <cstring>
+#include "app/overlay_glyphs.h"
 
 namespace {
 
-constexpr int cellSize = 16;    // one glyph's square in the copy, pixels
-constexpr int cellsPerRow = 16; // 256 glyphs in 16 rows
-constexpr int atlasSize = cellSize * cellsPerRow;
-constexpr int cellBaseline = 4; // room below the baseline for descenders
-constexpr int cellLeftRoom = 2; // room left of the raster position
+constexpr int cellSize = glyphCellSize;
+constexpr int cellsPerRow = glyphCellsPerRow;
+constexpr int atlasSize = glyphAtlasSize;
+constexpr int cellBaseline = glyphCellBaseline;
+constexpr int cellLeftRoom = glyphCellLeftRoom;
 
 // The text is laid out on the processor into a canvas and drawn as one textured quad: a software
 // rasteriser pays per triangle, and a quad per glyph costs milliseconds a frame.
-constexpr int canvasSize = 512;
+constexpr int canvasSize = overlayCanvasSize;
 
 GLuint canvasTexture = 0;
 bool copyFailed = false;
-int advances[256];
-unsigned char atlas[atlasSize * atlasSize]; // alpha, bottom row first
-unsigned char canvas[canvasSize * canvasSize];
-
-// Some glyph has ink and the space has none: the copy read real glyphs.
-bool copyLooksRight() {
-    auto ink = [](int code) {
-        const int cellX = code % cellsPerRow * cellSize;
-        const int cellY = code / cellsPerRow * cellSize;
-        int lit = 0;
-        for (int y = 0; y < cellSize; ++y) {
-            for (int x = 0; x < cellSize; ++x) {
-                lit += atlas[(cellY + y) * atlasSize + cellX + x] > 127 ? 1 : 0;
-            }
-        }
-        return lit;
-    };
-    return ink('H') > 10 && ink(' ') == 0;
-}
+int* const advances = glyphAdvances;
+unsigned char* const atlas = glyphAtlas;
+unsigned char* const canvas = overlayCanvas;
 
 void copyGlyphs() {
     static unsigned char saved[atlasSize * cellSize * 3];
@@ -84,7 +67,7 @@ bool prepareOverlayFont() {
         return false; // tried again in a larger window
     }
     copyGlyphs();
-    if (!copyLooksRight()) {
+    if (!glyphAtlasLooksRight()) {
         copyFailed = true;
         return false;
     }
@@ -106,40 +89,10 @@ bool prepareOverlayFont() {
 }
 
 void drawOverlayText(const char* text, int x, int baseline, int lineHeight) {
-    // The canvas's bottom-left corner lies cellLeftRoom left of x and cellBaseline below the
-    // last line's baseline.
-    int lines = 1;
-    for (const char* c = text; *c != '\0'; ++c) {
-        lines += *c == '\n' ? 1 : 0;
-    }
-    const int lastBaseline = baseline - (lines - 1) * lineHeight;
-    const int height = std::min(canvasSize, (lines - 1) * lineHeight + cellSize);
-    std::memset(canvas, 0, static_cast<std::size_t>(height) * canvasSize);
-
-    int penX = cellLeftRoom;
-    int penY = (lines - 1) * lineHeight; // the current line's cell bottom on the canvas
-    int width = 0;
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c != '\0'; ++c) {
-        if (*c == '\n') {
-            penX = cellLeftRoom;
-            penY -= lineHeight;
-            continue;
-        }
-        const int left = penX - cellLeftRoom;
-        const int cellX = *c % cellsPerRow * cellSize;
-        const int cellY = *c / cellsPerRow * cellSize;
-        // A glyph that starts past the canvas's right edge is cut whole.
-        for (int row = 0; left < canvasSize && row < cellSize && penY + row < height; ++row) {
-            const unsigned char* from = atlas + (cellY + row) * atlasSize + cellX;
-            unsigned char* to = canvas + (penY + row) * canvasSize + left;
-            // Ink only: a glyph's empty cell must not clear its neighbour's ink.
-            for (int column = 0; column < cellSize && left + column < canvasSize; ++column) {
-                to[column] = std::max(to[column], from[column]);
-            }
-        }
-        width = std::max(width, std::min(canvasSize, left + cellSize));
-        penX += advances[*c];
-    }
+    const OverlayTextLayout layout = layOutOverlayText(text, lineHeight);
+    const int lastBaseline = baseline - (layout.lines - 1) * lineHeight;
+    const int width = layout.width;
+    const int height = layout.height;
 
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, canvasTexture);

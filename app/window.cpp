@@ -8,9 +8,11 @@
 #include <cstdlib>
 
 #include "app/controls.h"
+#include "app/gles_panel.h"
 #include "app/run_state.h"
 #include "app/window_system.h"
 #include "render/frame.h"
+#include "render/gles_frame.h"
 #include "render/scene_view.h"
 #include "render/textures.h"
 
@@ -133,7 +135,7 @@ void onKey(unsigned char key, int, int) {
     if (key == 27) {
         // F12 presses that came just before it get the frame they were for.
         if (screenshotRequested > 0 && windowDrawable()) {
-            drawFrame();
+            drawWindowFrame();
         }
         quitProgram(0);
     }
@@ -142,6 +144,14 @@ void onKey(unsigned char key, int, int) {
 
 void onDisplay() {
     if (framesWanted == 0 && windowDrawable()) {
+        drawWindowFrame();
+    }
+}
+
+void drawWindowFrame() {
+    if (glesFrameOn != 0) {
+        drawGlesFrame();
+    } else {
         drawFrame();
     }
 }

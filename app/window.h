@@ -49,5 +49,8 @@ void onKey(unsigned char key, int x, int y);
 /// The display callback: drawFrame while windowDrawable. In a --frames run the idle callback
 /// draws every frame itself, and this does nothing.
 void onDisplay();
+/// Draws the window's frame now: drawFrame, or the ES 2.0 frame (drawGlesFrame) with
+/// --gles-frame and on the web page.
+void drawWindowFrame();
 /// Deletes the textures and ends the program with status.
 [[noreturn]] void quitProgram(int status);

@@ -2,6 +2,7 @@
 #pragma once
 
 struct Burst;
+struct ExactDepthBox;
 
 /// Called by drawFrame once the frame is complete in the back buffer, just before the swap, with
 /// the state drawFrame ends in; null adds nothing. The program sets it for what it draws over
@@ -16,6 +17,11 @@ inline int burstsFrozen = 0;
 /// 0.03 to scale (single precision). Ages a visible burst by one frame and returns true; leaves
 /// a free one (alpha below 0) as it is and returns false.
 bool ageBurst(Burst& burst);
+
+/// Adds to boxes (at count, which it advances by 2) the boxes around a burst's sprite in which a
+/// ball gets its exact depth: each of the sprite's two crossed rectangles, 100 wide and 80 high
+/// times its scale, turned -45 degrees about y, thickened to 1.5 ball radii to each side.
+void addBurstBoxes(const Burst& burst, ExactDepthBox* boxes, int& count);
 
 /// The display callback: camera, balls, room, pillars, the velocity arrows while shown and the
 /// bursts (ageing each drawn one unless burstsFrozen), then frameFinisher, then swaps the buffers.

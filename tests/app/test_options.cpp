@@ -29,7 +29,7 @@ TEST(CommandLine, AcceptedValues) {
              EXPECT_FALSE(o.timeStep);
              EXPECT_EQ(o.balls, 10);
              EXPECT_FALSE(o.mute || o.follow || o.fullScreen || o.paused || o.overlay ||
-                          o.noShaders);
+                          o.noShaders || o.glesFrame);
              EXPECT_EQ(o.frames, 0);
              EXPECT_EQ(o.screenshot, "");
              EXPECT_EQ(o.scene, "");
@@ -67,6 +67,11 @@ TEST(CommandLine, AcceptedValues) {
          [](const Options& o) {
              EXPECT_TRUE(o.mute && o.follow && o.fullScreen && o.paused && o.overlay &&
                          o.noShaders);
+         }},
+        {{"--gles-frame", "--balls=1000"},
+         [](const Options& o) {
+             EXPECT_TRUE(o.glesFrame);
+             EXPECT_FALSE(o.noShaders);
          }},
         {{"--frames=5", "--screenshot=a b.png"},
          [](const Options& o) {
@@ -169,12 +174,13 @@ TEST(CommandLine, RejectedValuesNameTheOptionAndTheAcceptedValues) {
         {{"--ball=3"},
          "unknown option '--ball=3' (options: --time-step=X --balls=N --seed=S "
          "--engine=NAME --scene=FILE --save-scene=FILE --simulate=STEPS --mute --follow "
-         "--fullscreen --paused --overlay --no-shaders --frames=N --screenshot=FILE --help "
-         "--version)"},
+         "--fullscreen --paused --overlay --no-shaders --gles-frame --frames=N "
+         "--screenshot=FILE --help --version)"},
         {{"-h"},
          "unknown option '-h' (options: --time-step=X --balls=N --seed=S --engine=NAME "
          "--scene=FILE --save-scene=FILE --simulate=STEPS --mute --follow --fullscreen "
-         "--paused --overlay --no-shaders --frames=N --screenshot=FILE --help --version)"},
+         "--paused --overlay --no-shaders --gles-frame --frames=N --screenshot=FILE --help "
+         "--version)"},
         {{"--scene"}, "--scene needs a value: the name of a scene file (--scene=FILE)"},
         {{"--save-scene="},
          "--save-scene needs a value: the name of a new scene file (--save-scene=FILE)"},
@@ -198,6 +204,11 @@ TEST(CommandLine, RejectedValuesNameTheOptionAndTheAcceptedValues) {
         {{"--simulate=1", "-geometry", "10x10+0+0"},
          "--simulate=1 runs without a window: it takes no -geometry"},
         {{"-iconic", "--simulate=1"}, "--simulate=1 runs without a window: it takes no -iconic"},
+        {{"--simulate=1", "--gles-frame"},
+         "--simulate=1 runs without a window: it takes no --gles-frame"},
+        {{"--gles-frame=1"}, "--gles-frame takes no value (--gles-frame)"},
+        {{"--no-shaders", "--gles-frame"},
+         "--gles-frame draws every ball with shaders: it takes no --no-shaders"},
         // The file chooses the balls.
         {{"--scene=s.txt", "--balls=20"},
          "--scene=s.txt chooses the balls: it takes no --balls=20"},
@@ -290,11 +301,26 @@ TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
     EXPECT_EQ(parse({"--version", "--help"}).action, CommandLineAction::Help);
 
     const std::string usage = usageText();
-    for (const char* option :
-         {"--time-step=X", "--balls=N", "--seed=S", "--engine=NAME", "--mute", "--follow",
-          "--fullscreen", "--paused", "--overlay", "--no-shaders", "--frames=N",
-          "--screenshot=FILE", "--scene=FILE", "--save-scene=FILE", "--simulate=STEPS", "--help",
-          "--version", "F11", "F12"}) {
+    for (const char* option : {"--time-step=X",
+                               "--balls=N",
+                               "--seed=S",
+                               "--engine=NAME",
+                               "--mute",
+                               "--follow",
+                               "--fullscreen",
+                               "--paused",
+                               "--overlay",
+                               "--no-shaders",
+                               "--gles-frame",
+                               "--frames=N",
+                               "--screenshot=FILE",
+                               "--scene=FILE",
+                               "--save-scene=FILE",
+                               "--simulate=STEPS",
+                               "--help",
+                               "--version",
+                               "F11",
+                               "F12"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
