@@ -13,6 +13,7 @@
 #include "app/key_help.h"
 #include "app/window.h"
 #include "app/window_geometry.h"
+#include "geometry/decimal_text.h"
 #include "physics/scene.h"
 
 #ifndef SPHERARIUM_VERSION
@@ -46,6 +47,11 @@ template <typename Number> bool parseNumber(std::string_view text, Number& value
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     return error == std::errc() && stop == end && !text.empty();
+}
+
+bool parseNumber(std::string_view text, double& value) {
+    const DecimalRead read = readDecimal(text, value);
+    return read.error == std::errc() && read.length == text.size() && !text.empty();
 }
 
 struct Parser {

@@ -1,13 +1,13 @@
 #include "physics/scene_file.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
+#include "geometry/decimal_text.h"
 #include "physics/scene.h"
 #include "physics/surface_side.h"
 
@@ -24,16 +24,12 @@ constexpr std::size_t quotedBytes = 40;
 
 // The shortest text that reads back as value: for messages.
 std::string shortest(double value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    return shortestDecimal(value);
 }
 
 // A limit as a user writes it: 1000000, not 1e+06.
 std::string plain(double value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-    return std::string(text, result.ptr);
+    return plainDecimal(value);
 }
 
 // The word as the file has it, cut at a character boundary when long.
@@ -119,13 +115,13 @@ SceneError parseNumber(std::string_view word, double& value, std::string& reason
     if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-' && digits[1] != '+') {
         digits.remove_prefix(1);
     }
-    const char* end = digits.data() + digits.size();
-    const auto [stop, status] = std::from_chars(digits.data(), end, value);
-    if (status == std::errc::result_out_of_range && stop == end) {
+    const DecimalRead read = readDecimal(digits, value);
+    const bool whole = read.length == digits.size();
+    if (read.error == std::errc::result_out_of_range && whole) {
         reason = quoted(word) + " is out of range for a double";
         return SceneError::OutOfRange;
     }
-    if (status != std::errc() || stop != end) {
+    if (read.error != std::errc() || !whole) {
         reason = quoted(word) + " is not a decimal number";
         return SceneError::NotANumber;
     }
@@ -389,9 +385,7 @@ bool encodeScene(const Vector3* positions, const Vector3* velocities, int count,
                                                positions[k].z_,  velocities[k].x_,
                                                velocities[k].y_, velocities[k].z_};
         for (int n = 0; n < numbersPerBall; ++n) {
-            const auto written = std::to_chars(number, number + sizeof number, values[n],
-                                               std::chars_format::general, 17);
-            out.append(number, written.ptr);
+            out.append(number, writeDecimal17(values[n], number));
             out += n + 1 < numbersPerBall ? ' ' : '\n';
         }
     }
