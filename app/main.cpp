@@ -16,106 +16,21 @@
 #include "app/options.h"
 #include "app/reset.h"
 #include "app/run_state.h"
-#include "app/scene_files.h"
 #include "app/simulate_run.h"
+#include "app/start.h"
 #include "app/window.h"
 #include "files/standard_streams.h"
 #include "physics/scene.h"
-#include "physics/scene_generator.h"
 #include "physics/simulation.h"
 #include "platform/contact_sound.h"
 #include "platform/sound_player.h"
 #include "render/frame.h"
 #include "render/graphics.h"
 #include "render/graphics_driver.h"
-#include "render/scene_view.h"
 
 namespace {
 
-// Our options are checked before the toolkit opens the display, so that --help, --version and
-// a mistake answer anywhere and nothing starts on a bad one; the toolkit's own are left to it.
-int answerWithoutStarting(const CommandLine& commandLine) {
-    switch (commandLine.action) {
-    case CommandLineAction::Help:
-        std::fputs(usageText(), stdout);
-        return 0;
-    case CommandLineAction::Version:
-        std::printf("spherarium %s\n", versionText());
-        return 0;
-    case CommandLineAction::Error:
-        std::fprintf(stderr, "spherarium: %s\nTry 'spherarium --help' for more information.\n",
-                     commandLine.error.c_str());
-        return 2;
-    case CommandLineAction::Run:
-        break;
-    }
-    const Options& options = commandLine.options;
-    const std::string problem =
-        !options.screenshot.empty() ? checkScreenshotTarget(options.screenshot) : "";
-    const std::string saveProblem =
-        !options.saveScene.empty() ? checkSaveSceneTarget(options.saveScene) : "";
-    for (const std::string* line : {&problem, &saveProblem}) {
-        if (!line->empty()) {
-            std::fprintf(stderr, "spherarium: %s\nTry 'spherarium --help' for more information.\n",
-                         line->c_str());
-            return 2;
-        }
-    }
-    return -1;
-}
-
-// --scene's file is read before anything starts: a bad one ends the run with status 2 and one
-// line, as a bad option does.
-int loadScene(const Options& options) {
-    if (options.scene.empty()) {
-        return -1;
-    }
-    setUpSceneValues(); // the pillars the centres are checked against
-    std::string error;
-    if (!loadSceneFile(options.scene, error)) {
-        std::fprintf(stderr, "spherarium: %s\n", error.c_str());
-        return 2;
-    }
-    error = checkSceneEngine(options, loadedSceneBalls());
-    if (!error.empty()) {
-        std::fprintf(stderr, "spherarium: %s\nTry 'spherarium --help' for more information.\n",
-                     error.c_str());
-        return 2;
-    }
-    return -1;
-}
-
-// What a run with or without a window shares: the balls, the engine, the step and where the
-// balls are saved at the end.
-void applySceneOptions(const Options& options) {
-    ballsChosen = options.balls;
-    sceneSeed = options.seed;
-    if (!placeLoadedScene()) {
-        placeBalls(ballsChosen, sceneSeed);
-    }
-    physicsEngine = chosenEngine(options);
-    if (options.timeStep) {
-        timeStep = *options.timeStep;
-    }
-    saveSceneTarget = options.saveScene.empty() ? nullptr : options.saveScene.c_str();
-}
-
-void applyOptions(const Options& options) {
-    applySceneOptions(options);
-    if (ballCount > builtInBallCount) {
-        const StartView view = startViewFor(highestBallCentre());
-        cameraPosition = view.camera;
-        farPlane = view.farPlane;
-    }
-    soundEnabled = options.mute ? 0 : soundEnabled;
-    followBall = options.follow ? 1 : followBall;
-    simulationPaused = options.paused ? 1 : 0;
-    helpShown = options.overlay ? 1 : 0;
-    // The ES frame makes its own impostors: the fixed-function frame's are never drawn.
-    sphereShadersOff = options.noShaders || options.glesFrame ? 1 : 0;
-    framesWanted = options.frames;
-    frameRunScreenshot = options.screenshot.empty() ? nullptr : options.screenshot.c_str();
-}
+constexpr const char* helpHint = "Try 'spherarium --help' for more information.";
 
 } // namespace
 
@@ -127,12 +42,15 @@ int main(int argc, char** argv) {
     }
     keepSoundOffTheSessionBus();
     static const CommandLine commandLine = parseCommandLine(argc, argv);
-    int status = answerWithoutStarting(commandLine);
-    if (status < 0) {
-        status = loadScene(commandLine.options);
+    // Our options are checked before the toolkit opens the display, so that --help, --version
+    // and a mistake answer anywhere and nothing starts on a bad one; the toolkit's own are left
+    // to it. --scene's file is read before anything starts too.
+    StartAnswer answer = answerWithoutStarting(commandLine, helpHint);
+    if (answer.status < 0) {
+        answer = loadSceneOption(commandLine.options, helpHint);
     }
-    if (status >= 0) {
-        return status;
+    if (answer.status >= 0) {
+        return printAnswer(answer);
     }
     if (commandLine.options.simulate) {
         // No window, GL, sound or display: only the scene's values and the step.

@@ -1,9 +1,9 @@
 // Scene files: the balls of a scene as UTF-8 text, one ball a line, "x y z vx vy vz" in scene
 // units separated by spaces or tabs; '#' starts a comment to the end of the line and blank lines
 // are ignored. Decoding and encoding work in memory only (the program reads and writes the
-// files), so tests and the fuzzer feed bytes directly. Numbers are read with std::from_chars and
-// written with 17 significant digits: exact both ways and independent of the locale, so a saved
-// file loads back bit for bit.
+// files), so tests and the fuzzer feed bytes directly. Numbers are read as std::from_chars
+// reads them and written with 17 significant digits (geometry/decimal_text.h): exact both ways
+// and independent of the locale, so a saved file loads back bit for bit.
 //
 // A file the program saved starts with savedSceneMark. A run can leave balls overlapping (the
 // classic engine's sampled contacts) and the built-in scene starts a ball 50 behind the back
