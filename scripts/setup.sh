@@ -4,7 +4,9 @@
 #   test     the test suite, benchmarks and screenshots (an X server, xdotool, image tools)
 #   package  building and checking the Debian package (from the files git tracks)
 #   check    the style checks: clang-format and shellcheck over the files git tracks
-# Usage: scripts/setup.sh [run] [test] [package] [check]; no argument means all four.
+#   web      the web page: emscripten, and Chromium driven by selenium for its tests
+# Usage: scripts/setup.sh [run] [test] [package] [check] [web]; no argument means the first
+# four.
 # Idempotent: when everything is present it installs nothing and returns at once.
 set -euo pipefail
 
@@ -25,6 +27,9 @@ package_packages=(
 check_packages=(
   clang-format shellcheck git
 )
+web_packages=(
+  emscripten chromium chromium-driver python3-selenium python3-pil
+)
 
 [ $# -gt 0 ] || set -- run test package check
 packages=()
@@ -34,7 +39,8 @@ for purpose in "$@"; do
     test) packages+=("${test_packages[@]}") ;;
     package) packages+=("${package_packages[@]}") ;;
     check) packages+=("${check_packages[@]}") ;;
-    *) echo "setup.sh: unknown purpose '$purpose' (run, test, package or check)" >&2; exit 2 ;;
+    web) packages+=("${web_packages[@]}") ;;
+    *) echo "setup.sh: unknown purpose '$purpose' (run, test, package, check or web)" >&2; exit 2 ;;
   esac
 done
 
