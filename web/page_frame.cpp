@@ -12,7 +12,13 @@
 #include "web/page.h"
 
 void pageFrame() {
-    stepSimulation();
+    // As on the desktop, the first frame shows the scene as it starts; a step comes before
+    // each of the others.
+    static bool first = true;
+    if (!first) {
+        stepSimulation();
+    }
+    first = false;
     // Full screen and back change the canvas's size; the browser tells no callback of ours.
     int width = 0;
     int height = 0;
