@@ -120,7 +120,7 @@ class Page(unittest.TestCase):
 
     def state(self):
         return self.driver.execute_script(
-            "return typeof Module !== 'undefined' && Module._pageState ? Module.state() : null;")
+            "try { return Module.state(); } catch (error) { return null; }")
 
     def wait_frames(self, count):
         """Waits until count more frames than now are drawn; returns the state then."""
@@ -269,6 +269,36 @@ class Page(unittest.TestCase):
                 self.assertIn(text, message.text)
                 self.assertEqual(message.get_attribute("class"), "refused")
                 self.assertFalse(self.driver.find_element(By.ID, "canvas").is_displayed())
+
+    def test_f_toggles_full_screen_and_the_frame_follows_the_canvas(self):
+        self.open("?pace=30")
+        self.wait_frames(3)
+        self.press("f")
+        self.wait(lambda: self.driver.execute_script(
+            "return document.fullscreenElement === Module.canvas"), what="full screen")
+        size = self.driver.execute_script("return [Module.canvas.width, Module.canvas.height]")
+        self.assertNotEqual(size, [640, 480])
+        self.wait_frames(3)
+        self.press("f")
+        self.wait(lambda: self.driver.execute_script("return document.fullscreenElement === null"),
+                  what="the page back")
+        self.wait(lambda: self.driver.execute_script(
+            "return [Module.canvas.width, Module.canvas.height]") == [640, 480],
+            what="the canvas's own size")
+        self.wait_frames(3)
+
+    def test_contacts_play_the_sound_after_a_gesture(self):
+        # Fast balls meet soon. (Headless Chromium lets audio run before a gesture, so whether
+        # it waits for one cannot be seen here.)
+        self.open("?pace=60&time-step=2")
+        self.wait_frames(3)
+        self.press("x")  # no key of the program's: only a gesture
+        self.wait(lambda: self.driver.execute_script("return SDL.audioContext.state") == "running",
+                  what="the audio to resume")
+        self.wait(lambda: self.driver.execute_script(
+            "return !!(SDL.channels[0] && SDL.channels[0].audio)"), what="a contact's sound")
+        errors = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        self.assertEqual(errors, [])
 
     def test_help_lists_the_options_and_keys(self):
         self.open("?help")
