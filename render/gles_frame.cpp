@@ -495,10 +495,6 @@ bool prepareGlesFrame(const GlFunctions& gl, GlslTarget target, const GLuint* te
     return true;
 }
 
-bool glesFrameReady() {
-    return state.ready;
-}
-
 void drawGlesScene() {
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);

@@ -54,6 +54,3 @@ inline constexpr int glesPanelCanvasSize = 512;
 void drawGlesPanel(const PanelRect& background, const float (&backgroundColour)[4],
                    const int (&textOrigin)[2], const GlyphCanvas& text,
                    const float (&textColour)[4]);
-
-/// True once prepareGlesFrame has succeeded.
-bool glesFrameReady();

@@ -220,11 +220,9 @@ TEST_F(SphereImpostors, AFailedSetUpSaysWhyKeepsNothingAndDrawsNothing) {
     EXPECT_EQ(sphereImpostorCapacity(), 0);
 }
 
-// A thousand balls from the built-in camera, lit as the scene's light 0 lights them.
-std::vector<std::uint8_t> drawThousandBalls(GlslTarget target) {
-    std::string problem;
-    EXPECT_TRUE(prepareSphereImpostors(realFunctions(), target, 1000, look(), nullptr, 0, problem))
-        << problem;
+// A thousand balls from the built-in camera, lit as the scene's light 0 lights them, through
+// the impostors as prepared.
+std::vector<std::uint8_t> drawPreparedThousand(ImpostorCounts& counts) {
     placeBalls(1000, defaultSceneSeed);
     glViewport(0, 0, 640, 480);
     glMatrixMode(GL_PROJECTION);
@@ -250,11 +248,26 @@ std::vector<std::uint8_t> drawThousandBalls(GlslTarget target) {
     glEnable(GL_CULL_FACE);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const ImpostorCounts counts =
-        drawSphereImpostors(ballPositions, ballCount, modelView, projection, light);
+    counts = drawSphereImpostors(ballPositions, ballCount, modelView, projection, light);
     EXPECT_GT(counts.inView, 300);
     glutSwapBuffers();
     return readFrame();
+}
+
+std::vector<std::uint8_t> drawThousandBalls(GlslTarget target) {
+    std::string problem;
+    EXPECT_TRUE(prepareSphereImpostors(realFunctions(), target, 1000, look(), nullptr, 0, problem))
+        << problem;
+    ImpostorCounts counts;
+    return drawPreparedThousand(counts);
+}
+
+int pixelsApart(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    int apart = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        apart += std::abs(int(a[i]) - int(b[i])) > 2 ? 1 : 0;
+    }
+    return apart;
 }
 
 // The same body behind the OpenGL ES 2.0 prelude, which this desktop driver also takes.
@@ -269,6 +282,41 @@ TEST_F(SphereImpostors, TheEsFormDrawsWhatTheDesktopFormDraws) {
     }
     EXPECT_GT(lit, 100000);
     EXPECT_EQ(apart, 0);
+}
+
+// OpenGL ES 2.0 and WebGL 1 write a depth only through GL_EXT_frag_depth: without it the
+// exact program does not compile, and the front-plane program draws every ball, even those
+// asked for exactly. Apart from the pillars and sprites it was kept for, the frame is the same.
+TEST_F(SphereImpostors, OnEsWithoutFragDepthTheFrontPlaneProgramDrawsEveryBall) {
+    const auto both = drawThousandBalls(GlslTarget::Es100);
+    EXPECT_TRUE(sphereImpostorsExactDepth());
+    constexpr GLenum fragmentShader = 0x8B30;
+    const GlFunctions functions = faultyFunctions();
+    faults.failingShader = fragmentShader;
+    faults.failAfter = 1; // the front plane's compiles, the exact one's does not
+    faults.failLink = false;
+    faults.noBuffers = false;
+    faults.shaders = faults.programs = faults.buffers = 0;
+    std::string problem;
+    ASSERT_TRUE(
+        prepareSphereImpostors(functions, GlslTarget::Es100, 1000, look(), nullptr, 0, problem))
+        << problem;
+    EXPECT_EQ(problem, "");
+    EXPECT_FALSE(sphereImpostorsExactDepth());
+    EXPECT_EQ(faults.programs, 1);
+    EXPECT_EQ(faults.shaders, 0);
+    sphereDepthExactEverywhere = 1;
+    ImpostorCounts counts;
+    const auto frontOnly = drawPreparedThousand(counts);
+    sphereDepthExactEverywhere = 0;
+    EXPECT_EQ(counts.exact, 0);
+    EXPECT_EQ(pixelsApart(both, frontOnly), 0);
+
+    // The desktop's GLSL has the depth output: a failed exact program is a failed set-up there.
+    faults.failAfter = 1;
+    EXPECT_FALSE(prepareSphereImpostors(functions, GlslTarget::Desktop120, 1000, look(), nullptr, 0,
+                                        problem));
+    EXPECT_EQ(faults.programs, 0);
 }
 
 } // namespace
