@@ -1,30 +1,14 @@
 #include "app/frame_run.h"
 
-#include <GL/freeglut.h>
-
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/run_state.h"
 #include "app/scene_files.h"
 #include "app/window.h"
-#include "app/window_system.h"
 
 namespace {
 std::chrono::steady_clock::time_point runStart;
-
-void writeProgress(char* text, int size) {
-    std::snprintf(text, static_cast<std::size_t>(size), " after %lld of %lld frames", framesDrawn,
-                  framesWanted);
-}
-
-void onWindowClosed() {
-    char progress[64];
-    writeProgress(progress, sizeof progress);
-    std::fprintf(stderr, "spherarium: the window was closed%s\n", progress);
-    quitProgram(1);
-}
 } // namespace
 
 void startFrameRunClock() {
@@ -41,11 +25,6 @@ void formatFrameRunReport(char* line, std::size_t size, long long frames, double
     const double meanStep = steps > 0 ? stepMicroseconds / static_cast<double>(steps) : 0.0;
     std::snprintf(line, size, "frames=%lld steps=%lld seconds=%.3f fps=%.1f step_us=%.3f", frames,
                   steps, seconds, rate, meanStep);
-}
-
-void watchFrameRunWindow() {
-    glutCloseFunc(onWindowClosed);
-    endOnWindowLoss(writeProgress);
 }
 
 void endFrameRun() {

@@ -82,3 +82,16 @@ void stopSound() {
 SoundStatus soundStatus(const char* fileName) {
     return loaded.file == fileName ? loaded.status : SoundStatus::Unknown;
 }
+
+// The browser's audio has no session bus to keep away from.
+void keepSoundOffTheSessionBus() {}
+
+const char* soundProblem(const char* fileName) {
+    if (deviceFailed) {
+        return "no audio in the browser";
+    }
+    if (loaded.file == fileName && loaded.status == SoundStatus::Unplayable) {
+        return "Explode.wav not playable";
+    }
+    return nullptr;
+}

@@ -8,25 +8,15 @@
 #include "app/run_state.h"
 #include "app/screenshot.h"
 #include "app/window.h"
-#include "render/gles_frame.h"
 #include "web/page.h"
 
 void pageFrame() {
-    // As on the desktop, the first frame shows the scene as it starts; a step comes before
-    // each of the others.
-    static bool first = true;
-    if (!first) {
-        stepSimulation();
+    // As the desktop's idle callback: a step, and in a frame run the frame with it; otherwise
+    // the frame the toolkit's display callback would draw.
+    stepSimulation();
+    if (framesWanted == 0) {
+        drawWindowFrame();
     }
-    first = false;
-    // Full screen and back change the canvas's size; the browser tells no callback of ours.
-    int width = 0;
-    int height = 0;
-    canvasSize(width, height);
-    if (width != windowWidth || height != windowHeight) {
-        onReshape(width, height);
-    }
-    drawGlesFrame();
 }
 
 void finishPageFrame() {

@@ -10,16 +10,33 @@
 #include "app/toolkit.h"
 #include "app/window.h"
 #include "platform/contact_sound.h"
+#include "render/gles_frame.h"
 #include "web/page.h"
 #include "web/page_input.h"
 
-int windowWidth = 640;
-int windowHeight = 480;
+int windowWidth = defaultWindowWidth;
+int windowHeight = defaultWindowHeight;
 
 void onReshape(int width, int height) {
     windowWidth = width;
     windowHeight = height;
     glViewport(0, 0, width, height);
+}
+
+// The canvas always has pixels: the browser keeps its size within what WebGL draws.
+bool windowDrawable() {
+    return windowWidth > 0 && windowHeight > 0;
+}
+
+void drawWindowFrame() {
+    // Full screen and back change the canvas's size; the browser tells no callback of ours.
+    int width = 0;
+    int height = 0;
+    canvasSize(width, height);
+    if (width != windowWidth || height != windowHeight) {
+        onReshape(width, height);
+    }
+    drawGlesFrame();
 }
 
 void onKey(unsigned char key, int, int) {

@@ -142,7 +142,8 @@ class Page(unittest.TestCase):
     def test_draws_frames_and_reports_their_rate(self):
         self.open("?frames=150&pace=60")
         self.wait(lambda: self.status() == "Ended", what="the frame run to end")
-        report = re.search(r"frames=150 steps=149 seconds=([0-9.]+) fps=([0-9.]+) step_us=",
+        # As on the desktop: in a frame run each step draws its frame.
+        report = re.search(r"frames=150 steps=150 seconds=([0-9.]+) fps=([0-9.]+) step_us=",
                            self.output())
         self.assertIsNotNone(report, self.output())
         self.assertGreater(float(report.group(2)), 5.0)
