@@ -16,6 +16,7 @@
 #include "app/options.h"
 #include "app/reset.h"
 #include "app/run_state.h"
+#include "app/shoot.h"
 #include "app/simulate_run.h"
 #include "app/start.h"
 #include "app/window.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
         glutFullScreen();
     }
     setUpGraphics();
+    makeRoomForShots = sphereShadersReady;
     limitWindowToDriver();
     if (commandLine.options.glesFrame) {
         std::string problem;

@@ -39,6 +39,38 @@ void updatePhysicsFigures(bool stepped);
 /// Empties the chart: the scene started afresh.
 void restartPhysicsChart();
 
+/// The panel laid out in window pixels (y up from the bottom-left corner), for either frame to
+/// draw in this order: the background, the texts, the chart's box and its two strips. The texts
+/// point into the plan itself: fill it where it stays.
+struct PhysicsPanelPlan {
+    struct Text {
+        const char* text;
+        int x;
+        int baseline;
+        const float* colour; // red, green, blue, alpha
+    };
+    static constexpr int maxTexts = 10;
+    int left = 0, bottom = 0, right = 0, top = 0;
+    const float* background = nullptr;
+    Text texts[maxTexts] = {};
+    int textCount = 0;
+    bool chart = false;
+    float box[4][2] = {};
+    const float* boxColour = nullptr;
+    int stripPoints = 0; // in each strip, 0 when the chart has too little to draw
+    float contacts[StripChart::bins][2] = {};
+    const float* contactColour = nullptr;
+    float energy[StripChart::bins][2] = {};
+    const float* energyColour = nullptr;
+    char body[1024] = {};
+    char pieces[maxTexts][32] = {};
+};
+
+/// Lays the panel out for a viewport width x height pixels and lines lineHeight apart, at clock
+/// (ms): the figures and the chart while the help panel is shown, else the shot notice alone.
+/// False, with the plan untouched, when there is nothing to show. Allocates nothing.
+bool planPhysicsPanel(PhysicsPanelPlan& plan, int width, int height, int lineHeight, int clock);
+
 /// Draws the panel in the top-right corner while the help panel is shown; otherwise only the
 /// shot notice, while there is one. Lighting and depth off; restores every state, matrix and the
 /// matrix mode it changed. Allocates nothing of its own.

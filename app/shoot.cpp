@@ -5,7 +5,6 @@
 #include "geometry/view_ray.h"
 #include "physics/scene.h"
 #include "physics/shot.h"
-#include "render/graphics.h"
 #include "render/scene_view.h"
 
 namespace {
@@ -25,8 +24,8 @@ void fireBall(int clock) {
     switch (outcome) {
     case ShotOutcome::Fired:
         notice = nullptr;
-        if (ballCount > builtInBallCount) {
-            sphereShadersReady(std::min(maxBalls, (ballCount + shotBlock) / shotBlock * shotBlock));
+        if (ballCount > builtInBallCount && makeRoomForShots != nullptr) {
+            makeRoomForShots(std::min(maxBalls, (ballCount + shotBlock) / shotBlock * shotBlock));
         }
         return;
     case ShotOutcome::AtBallLimit:

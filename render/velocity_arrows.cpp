@@ -1,7 +1,5 @@
 #include "render/velocity_arrows.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
 #include "physics/scene.h"
@@ -38,25 +36,8 @@ int fillVelocityArrows(const Vector3* positions, const Vector3* velocities, int 
     return arrows;
 }
 
-void drawVelocityArrows() {
+int fillSceneVelocityArrows(const float*& vertices) {
+    vertices = arrowVertices;
     const int count = ballCount < maxBalls ? ballCount : maxBalls;
-    const int arrows = fillVelocityArrows(ballPositions, ballVelocities, count, arrowVertices);
-    if (arrows == 0) {
-        return;
-    }
-    const GLboolean lit = glIsEnabled(GL_LIGHTING);
-    const GLboolean textured = glIsEnabled(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, arrowVertices);
-    glDrawArrays(GL_LINES, 0, 2 * arrows);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    if (lit != GL_FALSE) {
-        glEnable(GL_LIGHTING);
-    }
-    if (textured != GL_FALSE) {
-        glEnable(GL_TEXTURE_2D);
-    }
+    return fillVelocityArrows(ballPositions, ballVelocities, count, arrowVertices);
 }

@@ -1,5 +1,6 @@
 // Velocity arrows: a line from each ball's centre along its velocity, in one batch from a buffer
-// that exists from the start.
+// that exists from the start. The fixed-function frame draws them through
+// velocity_arrows_fixed.cpp, the ES frame through its own program.
 #pragma once
 
 #include "geometry/vector3.h"
@@ -18,6 +19,11 @@ inline constexpr double arrowLengthPerSpeed = 10.0;
 /// for each of the count balls. Returns the number of arrows written.
 int fillVelocityArrows(const Vector3* positions, const Vector3* velocities, int count,
                        float* vertices);
+
+/// fillVelocityArrows for the scene's balls (at most maxBalls) into one array that holds every
+/// ball's arrow from the start, shared by both frames; vertices is set to it. Returns the number
+/// of arrows.
+int fillSceneVelocityArrows(const float*& vertices);
 
 /// Draws the arrows of the scene's ballCount balls as one batch of lines, unlit, untextured and
 /// depth-tested, from a vertex array that holds maxBalls arrows from the start; leaves lighting
