@@ -17,7 +17,12 @@ void finishFrame() {
             drawHelpOverlay();
         }
     }
-    drawPhysicsPanel(); // with the help, or a shot's notice alone
+    // With the help, or a shot's notice alone.
+    if (glesFrameOn != 0) {
+        drawGlesPhysicsPanel(glesPanelLineHeight);
+    } else {
+        drawPhysicsPanel();
+    }
     ++framesDrawn;
     if (screenshotRequested > 0) {
         const int presses = screenshotRequested;

@@ -4,8 +4,10 @@
 
 #include "app/gles_panel.h"
 #include "app/overlay_font.h"
+#include "app/shoot.h"
 #include "render/gl_functions.h"
 #include "render/gles_frame.h"
+#include "render/sphere_impostors.h"
 #include "render/textures.h"
 
 namespace {
@@ -52,6 +54,7 @@ bool startGlesFrame(std::string& problem) {
     }
     prepareGlesPanelGlyphs = copyToolkitGlyphs;
     glesPanelLineHeight = glutBitmapHeight(GLUT_BITMAP_9_BY_15);
+    makeRoomForShots = reserveSphereImpostors;
     glesFrameOn = 1;
     return true;
 }

@@ -1,5 +1,5 @@
-// The help panel drawn by the ES 2.0 frame: the same text, place and colours as the
-// fixed-function panel, through drawGlesPanel.
+// The help and physics panels drawn by the ES 2.0 frame: the same text, places, colours and
+// chart as the fixed-function panels, through drawGlesPanel and drawGlesPanelLines.
 #pragma once
 
 /// While non-zero the frame is drawn by the ES 2.0 path (drawGlesFrame), and so is the panel.
@@ -15,3 +15,7 @@ inline bool (*prepareGlesPanelGlyphs)() = nullptr;
 
 /// Draws the panel over the frame in the viewport, lines lineHeight pixels apart.
 void drawGlesHelpOverlay(int lineHeight);
+
+/// Draws the physics panel (or a shot's notice alone) as planPhysicsPanel lays it out, lines
+/// lineHeight pixels apart. Nothing when it has nothing to show.
+void drawGlesPhysicsPanel(int lineHeight);

@@ -1,8 +1,7 @@
 #include "app/grab.h"
 
-#include <GL/freeglut.h>
-
 #include "app/run_state.h"
+#include "app/toolkit.h"
 #include "app/window.h"
 #include "geometry/view_ray.h"
 #include "physics/ball_pick.h"

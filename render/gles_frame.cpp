@@ -16,6 +16,7 @@
 #include "render/matrix4.h"
 #include "render/scene_view.h"
 #include "render/sphere_impostors.h"
+#include "render/velocity_arrows.h"
 
 #ifdef __EMSCRIPTEN__
 #include <GL/glut.h>
@@ -115,9 +116,10 @@ struct SurfaceProgram {
           diffuse = -1, specular = -1, shininess = -1;
 };
 
+// Flat colour or glyph alpha: the panels in window pixels, and the arrows in the scene.
 struct PanelProgram {
     GLuint name = 0;
-    GLint pixels = -1, colour = -1, textured = -1;
+    GLint transform = -1, colour = -1, textured = -1;
 };
 
 struct State {
@@ -126,6 +128,8 @@ struct State {
     PanelProgram panel;
     GLuint surfaces = 0;   // every fixed vertex
     GLuint panelQuads = 0; // the panel's two rectangles, rewritten when drawn
+    GLuint panelLines = 0; // glesPanelLinePoints points, rewritten when drawn
+    GLuint arrows = 0;     // every ball's arrow, rewritten when drawn
     GLuint textures[4] = {};
     GLuint glyphTexture = 0;
     bool ready = false;
@@ -388,6 +392,29 @@ void drawPillars(const Matrix4& view) {
                  grey, firstPillar, pillarVertices);
 }
 
+// White lines, unlit and depth-tested, through the panel's program.
+void drawArrows(const Matrix4& transform) {
+    const float* vertices = nullptr;
+    const int arrows = fillSceneVelocityArrows(vertices);
+    if (arrows == 0) {
+        return;
+    }
+    const GlFunctions& gl = state.gl;
+    constexpr float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    gl.useProgram(state.panel.name);
+    gl.uniformMatrix4fv(state.panel.transform, 1, GL_FALSE, transform.m);
+    gl.uniform1f(state.panel.textured, 0.0f);
+    gl.uniform4fv(state.panel.colour, 1, white);
+    gl.bindBuffer(arrayBuffer, state.arrows);
+    gl.bufferSubData(arrayBuffer, 0, std::size_t(arrows) * 6 * sizeof(float), vertices);
+    gl.vertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    gl.enableVertexAttribArray(0);
+    glDrawArrays(GL_LINES, 0, 2 * arrows);
+    gl.disableVertexAttribArray(0);
+    gl.bindBuffer(arrayBuffer, 0);
+    gl.useProgram(0);
+}
+
 // Additive glow, depth-tested but leaving the depth buffer alone.
 void drawBursts(const Matrix4& view) {
     glEnable(GL_BLEND);
@@ -446,20 +473,26 @@ bool prepareGlesFrame(const GlFunctions& gl, GlslTarget target, const GLuint* te
     state.surface.specular = where(s, "specular");
     state.surface.shininess = where(s, "shininess");
     const GLuint p = state.panel.name;
-    state.panel.pixels = where(p, "pixels");
+    state.panel.transform = where(p, "transform");
     state.panel.colour = where(p, "colour");
     state.panel.textured = where(p, "textured");
 
     static SurfaceVertex vertices[surfaceVertexCount];
     fillSurfaces(vertices);
-    GLuint buffers[2] = {};
-    gl.genBuffers(2, buffers);
+    GLuint buffers[4] = {};
+    gl.genBuffers(4, buffers);
     state.surfaces = buffers[0];
     state.panelQuads = buffers[1];
+    state.panelLines = buffers[2];
+    state.arrows = buffers[3];
     gl.bindBuffer(arrayBuffer, state.surfaces);
     gl.bufferData(arrayBuffer, sizeof vertices, vertices, staticDraw);
     gl.bindBuffer(arrayBuffer, state.panelQuads);
     gl.bufferData(arrayBuffer, 12 * 4 * sizeof(float), nullptr, streamDraw);
+    gl.bindBuffer(arrayBuffer, state.panelLines);
+    gl.bufferData(arrayBuffer, glesPanelLinePoints * 2 * sizeof(float), nullptr, streamDraw);
+    gl.bindBuffer(arrayBuffer, state.arrows);
+    gl.bufferData(arrayBuffer, std::size_t(maxBalls) * 6 * sizeof(float), nullptr, streamDraw);
     gl.bindBuffer(arrayBuffer, 0);
 
     if (textures != nullptr) {
@@ -525,6 +558,11 @@ void drawGlesScene() {
     glBindTexture(GL_TEXTURE_2D, state.textures[floorSlot]);
     drawSurfaces(view, white, room + firstFloor, floorVertices);
     drawPillars(view);
+    if (velocityArrowsShown != 0) {
+        endSurfaces();
+        drawArrows(projection * view);
+        useSurfaceProgram(projection);
+    }
     drawBursts(view);
     endSurfaces();
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -612,7 +650,7 @@ void drawGlesPanel(const PanelRect& background, const float (&backgroundColour)[
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl.useProgram(state.panel.name);
     const Matrix4 pixels = pixelMatrix(viewport[2], viewport[3]);
-    gl.uniformMatrix4fv(state.panel.pixels, 1, GL_FALSE, pixels.m);
+    gl.uniformMatrix4fv(state.panel.transform, 1, GL_FALSE, pixels.m);
     gl.bindBuffer(arrayBuffer, state.panelQuads);
     gl.bufferSubData(arrayBuffer, 0, sizeof quads, quads);
     gl.vertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
@@ -637,6 +675,37 @@ void drawGlesPanel(const PanelRect& background, const float (&backgroundColour)[
     }
     gl.disableVertexAttribArray(0);
     gl.disableVertexAttribArray(1);
+    gl.bindBuffer(arrayBuffer, 0);
+    gl.useProgram(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void drawGlesPanelLines(GLenum mode, const float (*points)[2], int count,
+                        const float (&colour)[4]) {
+    if (!state.ready || count <= 0) {
+        return;
+    }
+    count = std::min(count, glesPanelLinePoints);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const GlFunctions& gl = state.gl;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.useProgram(state.panel.name);
+    const Matrix4 pixels = pixelMatrix(viewport[2], viewport[3]);
+    gl.uniformMatrix4fv(state.panel.transform, 1, GL_FALSE, pixels.m);
+    gl.uniform1f(state.panel.textured, 0.0f);
+    gl.uniform4fv(state.panel.colour, 1, colour);
+    gl.bindBuffer(arrayBuffer, state.panelLines);
+    gl.bufferSubData(arrayBuffer, 0, std::size_t(count) * 2 * sizeof(float), points);
+    gl.vertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    gl.enableVertexAttribArray(0);
+    glDrawArrays(mode, 0, count);
+    gl.disableVertexAttribArray(0);
     gl.bindBuffer(arrayBuffer, 0);
     gl.useProgram(0);
     glDisable(GL_BLEND);

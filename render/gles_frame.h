@@ -4,7 +4,8 @@
 //
 // It draws what drawFrame draws, in the same order and with the same light: the balls (sphere
 // impostors at every count), the textured room, the three marble pillars (a cylinder mesh of
-// 20 sides, as the quadric was) and the bursts, blended additively and aged one step a frame.
+// 20 sides, as the quadric was), the velocity arrows while shown and the bursts, blended
+// additively and aged one step a frame.
 #pragma once
 
 #include <string>
@@ -23,9 +24,9 @@ bool prepareGlesFrame(const GlFunctions& gl, GlslTarget target, const GLuint* te
 
 /// Draws the scene into the viewport (as glGetIntegerv(GL_VIEWPORT) gives it): the camera and
 /// turn from the scene's variables, a 50 degree perspective from 10 to farPlane, then the
-/// balls, room, pillars and bursts (ageing each drawn one unless burstsFrozen). Leaves depth
-/// test and writes on and blending off. Allocates nothing after the first frame at a ball
-/// count.
+/// balls, room, pillars, arrows (while velocityArrowsShown) and bursts (ageing each drawn one
+/// unless burstsFrozen). Leaves depth test and writes on and blending off. Allocates nothing after
+/// the first frame at a ball count.
 void drawGlesScene();
 
 /// The display callback of the ES frame: drawGlesScene, then frameFinisher, then the swap.
@@ -54,3 +55,11 @@ inline constexpr int glesPanelCanvasSize = 512;
 void drawGlesPanel(const PanelRect& background, const float (&backgroundColour)[4],
                    const int (&textOrigin)[2], const GlyphCanvas& text,
                    const float (&textColour)[4]);
+
+/// Most points drawGlesPanelLines takes.
+inline constexpr int glesPanelLinePoints = 512;
+
+/// Draws count points (x, y in window pixels, at most glesPanelLinePoints) as mode (GL_LINES,
+/// GL_LINE_STRIP or GL_LINE_LOOP) in colour, blended over the frame. Depth test off while it
+/// draws; restores it.
+void drawGlesPanelLines(GLenum mode, const float (*points)[2], int count, const float (&colour)[4]);

@@ -42,14 +42,14 @@ void main() {
 )glsl";
 
 const char* const panelVertexBody = R"glsl(
-attribute vec2 position;
+attribute vec3 position;
 attribute vec2 texCoord;
-uniform mat4 pixels;
+uniform mat4 transform;
 varying vec2 uv;
 
 void main() {
     uv = texCoord;
-    gl_Position = pixels * vec4(position, 0.0, 1.0);
+    gl_Position = transform * vec4(position, 1.0);
 }
 )glsl";
 

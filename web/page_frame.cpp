@@ -23,6 +23,7 @@ void finishPageFrame() {
     if (helpShown != 0) {
         drawGlesHelpOverlay(glesPanelLineHeight);
     }
+    drawGlesPhysicsPanel(glesPanelLineHeight); // with the help, or a shot's notice alone
     ++framesDrawn;
     if (screenshotRequested != 0) {
         screenshotRequested = 0;

@@ -5,5 +5,5 @@
 /// it and, after S, the frame offered as a download.
 void pageFrame();
 
-/// The frame finisher: the help panel, the frame count and the screenshot.
+/// The frame finisher: the help and physics panels, the frame count and the screenshot.
 void finishPageFrame();

@@ -17,6 +17,7 @@
 #include "app/options.h"
 #include "app/reset.h"
 #include "app/run_state.h"
+#include "app/shoot.h"
 #include "app/start.h"
 #include "app/toolkit.h"
 #include "app/window.h"
@@ -190,6 +191,7 @@ bool start(int argc, char** argv) {
     }
     prepareGlesPanelGlyphs = copyBrowserGlyphs;
     glesPanelLineHeight = 16;
+    makeRoomForShots = reserveSphereImpostors;
     preloadSound(collisionSoundFile);
     frameFinisher = finishPageFrame;
     contactSound = playContactSound;

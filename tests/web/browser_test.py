@@ -89,6 +89,20 @@ def colour_classes(image):
     return counts
 
 
+def red_centre(image):
+    """The centre of the red pixels' bounding box and its size, or None without any."""
+    xs, ys = [], []
+    width = image.size[0]
+    for i, (r, g, b) in enumerate(image.getdata()):
+        if r > 170 and g < 60 and b < 60:
+            xs.append(i % width)
+            ys.append(i // width)
+    if not xs:
+        return None
+    return ((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2,
+            max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+
+
 class Page(unittest.TestCase):
     """One browser for all the tests: each opens the page afresh."""
 
@@ -216,6 +230,15 @@ class Page(unittest.TestCase):
         self.assertGreater(changed, 280 * 280 // 4, (changed, dark_before))
         text = sum(1 for r, g, b in after.crop(corner).getdata() if r > 200 and g > 200 and b > 150)
         self.assertGreater(text, 500)
+        # The physics panel beside it, top right: its chart's legend and scales in the energy's
+        # amber and the contacts' cyan, which the scene there has none of.
+        right = (440, 0, 640, 420)
+        amber = sum(1 for r, g, b in after.crop(right).getdata()
+                    if r > 200 and 170 < g < 240 and b < 90)
+        cyan = sum(1 for r, g, b in after.crop(right).getdata()
+                   if r < 120 and g > 190 and b > 220)
+        self.assertGreater(amber, 40, "no energy figures in the physics panel")
+        self.assertGreater(cyan, 40, "no contact figures in the physics panel")
 
     def test_drag_turns_the_scene(self):
         self.open("?pace=30&paused")
@@ -230,6 +253,73 @@ class Page(unittest.TestCase):
         after = self.canvas_image("page-after-drag")
         changed = sum(1 for a, b in zip(before.getdata(), after.getdata()) if a != b)
         self.assertGreater(changed, 640 * 480 // 4)
+
+    def test_b_shoots_balls_and_r_takes_them_away(self):
+        self.open("?pace=30&paused")
+        start = self.wait_frames(3)
+        self.assertEqual((start["balls"], start["engine"]), (10, "classic"))
+        # Past ten balls the run goes on with the exact engine, at once.
+        for balls in (11, 12):
+            self.press("b")
+            self.wait(lambda: self.state()["balls"] == balls, what=f"{balls} balls after B")
+            self.assertEqual(self.state()["engine"], "exact")
+        self.wait_frames(3)  # the frame draws the shot balls
+        self.press("r")
+        self.wait(lambda: self.state()["balls"] == 10, what="R to take the shot balls away")
+        self.assertEqual(self.state()["engine"], "classic")
+
+    def test_v_shows_the_arrows_and_hides_them_again_exactly(self):
+        # The balls fall for a while, so that their arrows are long, then stand still.
+        self.open("?pace=60")
+        self.wait_frames(40)
+        self.press("p")
+        self.wait(lambda: self.state()["paused"] == 1, what="the pause")
+        self.wait_frames(3)
+        before = self.canvas_image("page-without-arrows")
+        self.press("v")
+        self.wait(lambda: self.state()["arrows"] == 1, what="the arrows")
+        self.wait_frames(3)
+        shown = self.canvas_image("page-arrows")
+        # White lines where there were none.
+        drawn = sum(1 for a, b in zip(before.getdata(), shown.getdata())
+                    if a != b and min(b) > 230)
+        self.assertGreater(drawn, 20)
+        self.press("v")
+        self.wait(lambda: self.state()["arrows"] == 0, what="the arrows to go")
+        self.wait_frames(3)
+        self.assertEqual(list(self.canvas_image("page-arrows-gone").getdata()),
+                         list(before.getdata()))
+
+    def test_press_on_a_ball_holds_it_and_the_drag_moves_it(self):
+        # The first three built-in balls, paused: the red one is ball 0, and a held ball follows
+        # the pointer alone while the scene stands still.
+        self.open("?balls=3&pace=30&paused")
+        self.wait_frames(3)
+        found = red_centre(self.canvas_image("page-before-hold"))
+        self.assertIsNotNone(found, "no red ball in the frame")
+        x, y, width, height = found
+        self.assertGreaterEqual(min(width, height), 10, found)
+        canvas = self.driver.find_element(By.ID, "canvas")
+        size = canvas.size  # offsets count from the canvas's centre, in CSS pixels
+        press = ActionChains(self.driver).move_to_element_with_offset(
+            canvas, round((x - 320) * size["width"] / 640), round((y - 240) * size["height"] / 480))
+        press.click_and_hold().perform()
+        self.wait(lambda: self.state()["held"] == 0, what="the red ball to be held")
+        start = self.state()["heldAt"]
+        chain = ActionChains(self.driver)
+        for _ in range(6):
+            chain.move_by_offset(-5, -10).pause(0.05)
+        chain.perform()
+        self.wait(lambda: self.state()["heldAt"] != start, what="the held ball to move")
+        self.wait_frames(3)
+        moved = red_centre(self.canvas_image("page-held"))
+        self.assertIsNotNone(moved)
+        self.assertLessEqual(abs(moved[0] - (x - 30)), 4, (found, moved))
+        self.assertLessEqual(abs(moved[1] - (y - 60)), 4, (found, moved))
+        ActionChains(self.driver).release().perform()
+        self.wait(lambda: self.state()["held"] == -1, what="the ball to be let go")
+        # The press held a ball, so the scene did not turn.
+        self.assertEqual(self.state()["angle"], 0)
 
     def test_wheel_moves_the_camera(self):
         self.open("?pace=30&paused")
