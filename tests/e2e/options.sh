@@ -41,7 +41,7 @@ done <<CASES
 --time-step=fast|2|-|--time-step=fast: expected a number from 0 to 10 (--time-step=X)
 --frames=0|2|-|--frames=0: expected a whole number from 1 to 100000000 (--frames=N)
 --mute=no|2|-|--mute takes no value (--mute)
---colour=red|2|-|unknown option '--colour=red' (options: --time-step=X --balls=N --seed=S --engine=NAME --scene=FILE --save-scene=FILE --simulate=STEPS --mute --follow --fullscreen --paused --overlay --no-shaders --frames=N --screenshot=FILE --help --version)
+--colour=red|2|-|unknown option '--colour=red' (options: --time-step=X --balls=N --seed=S --engine=NAME --scene=FILE --save-scene=FILE --simulate=STEPS --mute --follow --fullscreen --paused --overlay --no-shaders --gles-frame --frames=N --screenshot=FILE --help --version)
 scene.txt|2|-|unexpected argument 'scene.txt' (the program takes options only)
 --screenshot=$work/new.png|2|-|--screenshot=$work/new.png needs --frames=N: the screenshot is of the last of N frames
 --frames=5 --screenshot=$work/taken.png|2|-|--screenshot=$work/taken.png: the file exists and is never overwritten
