@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """The page's frame rate in headless Chromium (SwiftShader), at each ball count given.
 
-Usage: scripts/web_fps.py SITE_DIR FRAMES BALLS... [--paused] [--runs=N]
+Usage: scripts/web_fps.py SITE_DIR FRAMES BALLS... [--paused] [--overlay] [--runs=N]
 For each count, opens ?balls=N&frames=FRAMES&pace=fast&mute (the loop as fast as the browser
 runs it) and reads the report line the page prints at the end: frames, steps, seconds, fps and
-the step's mean cost. With --runs=N each count is measured N times, the counts alternating.
+the step's mean cost. With --runs=N each count is measured N times, the counts alternating;
+--overlay shows the help and physics panels throughout.
 """
 import os
 import re
@@ -21,6 +22,7 @@ from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     paused = "--paused" in sys.argv
+    overlay = "--overlay" in sys.argv
     runs = next((int(a[7:]) for a in sys.argv if a.startswith("--runs=")), 1)
     if len(args) < 3:
         print(__doc__)
@@ -33,8 +35,8 @@ def main():
     try:
         for run in range(runs):
             for balls in counts:
-                query = "?balls=%d&frames=%d&pace=fast&mute%s" % (
-                    balls, frames, "&paused" if paused else "")
+                query = "?balls=%d&frames=%d&pace=fast&mute%s%s" % (
+                    balls, frames, "&paused" if paused else "", "&overlay" if overlay else "")
                 driver.get(base + "/" + query)
                 WebDriverWait(driver, 1800, poll_frequency=0.2).until(
                     lambda d: d.find_element(By.ID, "status").text == "Ended")
