@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -209,6 +212,47 @@ void restore(const Snapshot& snapshot) {
     sceneAngle = snapshot.angle;
 }
 
+// With SPHERARIUM_BENCH_SNAPSHOTS=DIR each snapshot is also kept in a file in DIR and read from
+// there by later runs, which then skip the warm-up (minutes under callgrind). Whichever build
+// wrote the file, every build that reads it runs the same scene: two engines that round
+// differently are compared on the same balls.
+std::string snapshotFile(int balls, int calls, PhysicsEngine engine) {
+    const char* folder = std::getenv("SPHERARIUM_BENCH_SNAPSHOTS");
+    if (folder == nullptr || *folder == '\0') {
+        return {};
+    }
+    return std::string(folder) + "/" + engineName(engine) + "-" + std::to_string(balls) + "-" +
+           std::to_string(calls) + ".snapshot";
+}
+
+bool readSnapshot(const std::string& path, int balls, Snapshot& snapshot) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    const auto count = static_cast<std::size_t>(balls);
+    snapshot.positions.resize(count);
+    snapshot.velocities.resize(count);
+    const bool read =
+        std::fread(snapshot.positions.data(), sizeof(Vector3), count, file) == count &&
+        std::fread(snapshot.velocities.data(), sizeof(Vector3), count, file) == count &&
+        std::fread(&snapshot.angle, sizeof snapshot.angle, 1, file) == 1 && std::fgetc(file) == EOF;
+    std::fclose(file);
+    return read;
+}
+
+void writeSnapshot(const std::string& path, const Snapshot& snapshot) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return;
+    }
+    const std::size_t count = snapshot.positions.size();
+    std::fwrite(snapshot.positions.data(), sizeof(Vector3), count, file);
+    std::fwrite(snapshot.velocities.data(), sizeof(Vector3), count, file);
+    std::fwrite(&snapshot.angle, sizeof snapshot.angle, 1, file);
+    std::fclose(file);
+}
+
 const Snapshot& generatedAfter(int balls, int calls, PhysicsEngine engine) {
     static std::map<std::pair<std::pair<int, int>, PhysicsEngine>, Snapshot> taken;
     const auto key = std::make_pair(std::make_pair(balls, calls), engine);
@@ -216,17 +260,24 @@ const Snapshot& generatedAfter(int balls, int calls, PhysicsEngine engine) {
     if (found != taken.end()) {
         return found->second;
     }
+    Snapshot& snapshot = taken[key];
     resetScene();
+    const std::string path = snapshotFile(balls, calls, engine);
+    if (!path.empty() && readSnapshot(path, balls, snapshot)) {
+        return snapshot;
+    }
     placeBalls(balls, defaultSceneSeed);
     physicsEngine = engine;
     for (int call = 0; call < calls; ++call) {
         advanceSimulation();
         fadeBursts();
     }
-    Snapshot& snapshot = taken[key];
     snapshot.positions.assign(ballPositions, ballPositions + ballCount);
     snapshot.velocities.assign(ballVelocities, ballVelocities + ballCount);
     snapshot.angle = sceneAngle;
+    if (!path.empty()) {
+        writeSnapshot(path, snapshot);
+    }
     return snapshot;
 }
 
@@ -288,6 +339,12 @@ BENCHMARK(BM_ExactGenerated)->Arg(100000)->Iterations(50)->Unit(benchmark::kMill
 //   valgrind --tool=callgrind spherarium_bench_physics
 //       --benchmark_filter=BM_ExactGenerated/1000/iterations:300
 BENCHMARK(BM_ExactGenerated)->Arg(1000)->Iterations(300)->Unit(benchmark::kMicrosecond);
+// The same at 10,000 and 100,000 balls, with their warm-ups read from SPHERARIUM_BENCH_SNAPSHOTS:
+//   SPHERARIUM_BENCH_SNAPSHOTS=DIR spherarium_bench_physics --benchmark_filter=Generated
+//   SPHERARIUM_BENCH_SNAPSHOTS=DIR valgrind --tool=callgrind spherarium_bench_physics
+//       --benchmark_filter=BM_ExactGenerated/10000/iterations:30
+BENCHMARK(BM_ExactGenerated)->Arg(10000)->Iterations(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExactGenerated)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The classic step on the same scenes while it is still usable: at 1,000 balls a call takes
 // about a second.
