@@ -29,8 +29,21 @@ struct Ball {
     double t;
     /// Velocity changes so far: stamps the predictions other balls make against this one.
     std::uint32_t changes;
-    /// Its cell's list, or -1 while the engine does not track it.
+    /// Its anchor's cell list, or -1 while the engine does not track it.
     std::int32_t slot;
+};
+
+// Room in a neighbour list: about twice the most that balls apart can have within
+// neighbourDistance. A ball with more (overlapping balls) is marked full and looks through the
+// grid instead.
+constexpr int listCapacity = 31;
+
+// A ball's neighbours: every tracked ball whose anchor lies within neighbourDistance of its own,
+// unless full is set. Lists are kept in step: a ball that moves its anchor leaves its old
+// neighbours' lists and joins its new ones'.
+struct Neighbours {
+    std::int32_t count;
+    std::int32_t ball[listCapacity];
 };
 
 // A ball's next events, all as times of the current call.
@@ -40,10 +53,8 @@ struct Plan {
     double pairTime;
     double secondTime;
     double surfaceTime;
-    /// The earliest of faceTime, when the centre leaves its cell.
-    double crossTime;
-    /// When the centre reaches the face of its cell it heads for along x, y and z.
-    double faceTime[3];
+    /// When the centre leaves the sphere of anchorRadius around its anchor.
+    double exitTime;
     /// -1: none. second may also be unknownSecond (with secondTime = pairTime): a scan would
     /// have to find it.
     std::int32_t partner;
@@ -55,11 +66,9 @@ struct Plan {
     /// its next event, since after an answer they part and straight lines cannot meet again.
     std::int32_t lastContact;
     std::int8_t surface;
-    std::int8_t crossAxis; // 0 x, 1 y, 2 z
-    std::int8_t crossStep; // +1 or -1
-    std::int8_t faceStep[3];
-    std::uint16_t near; // surfacesNear of its cell
-    Cell cell;
+    /// Its neighbour list overflowed: it looks through the grid until it is anchored again.
+    bool full;
+    std::uint16_t near; // surfacesNear of its anchor's cell
 };
 
 constexpr std::int32_t unknownSecond = -2;
@@ -73,15 +82,18 @@ constexpr std::uint16_t notComputed = 0xffff;
 struct EngineState {
     Ball balls[maxBalls];
     Plan plans[maxBalls];
-    /// Each cell's balls as a list: its first, then each ball's next and previous. Apart from
-    /// the balls so that walking a list does not wait on their records.
+    alignas(64) Neighbours neighbours[maxBalls];
+    Coords anchors[maxBalls];
+    /// Each cell's anchored balls as a list: its first, then each ball's next and previous.
     std::int32_t cellHead[gridSlots];
     std::int32_t nextInCell[maxBalls];
     std::int32_t prevInCell[maxBalls];
-    /// Bit x of a line's word is set while cell x of that line holds a ball: a scan skips the
-    /// empty cells of a line at once.
+    /// Bit x of a line's word is set while cell x of that line holds a ball: a look through the
+    /// grid skips the empty cells of a line at once.
     std::uint32_t lineOccupied[gridLayers * gridColumns];
     EventQueue queue;
+    /// Taken in as new by this call: it lists its neighbours itself, so others leave its list
+    /// alone.
     std::uint8_t changed[maxBalls];
     std::uint16_t nearTable[tableRows][gridColumns][gridColumns];
     /// The planes' backstops, made from planes when the engine is reset.
@@ -191,13 +203,12 @@ void resetEngine() {
         plan.pairTime = never;
         plan.secondTime = never;
         plan.surfaceTime = never;
-        plan.crossTime = never;
-        plan.faceTime[0] = never;
-        plan.faceTime[1] = never;
-        plan.faceTime[2] = never;
+        plan.exitTime = never;
         plan.partner = -1;
         plan.second = -1;
         plan.lastContact = noContact;
+        plan.full = false;
+        engine.neighbours[k].count = 0;
         engine.nextInCell[k] = -1;
         engine.prevInCell[k] = -1;
         engine.changed[k] = 0;
@@ -222,11 +233,11 @@ void resetEngine() {
     engine.ready = true;
 }
 
-void link(int k, const Cell& cell) {
-    Plan& plan = engine.plans[k];
+// Ball k into the list of its anchor's cell.
+void link(int k) {
+    const Cell cell = cellOf(engine.anchors[k]);
     const int slot = cellSlot(cell);
-    plan.cell = cell;
-    plan.near = nearSurfaces(cell);
+    engine.plans[k].near = nearSurfaces(cell);
     const int first = engine.cellHead[slot];
     engine.prevInCell[k] = -1;
     engine.nextInCell[k] = first;
@@ -260,10 +271,94 @@ void unlink(int k) {
     ball.slot = -1;
 }
 
-// A ball whose values are no longer finite leaves the grid and the queue; predictions made
+// The first cell of each line in reach of cell, with the mask of the line's cells in reach:
+// calls visit(line, mask) for cellReach either way along every axis.
+template <typename Visit> void forEachLineAround(const Cell& cell, Visit visit);
+
+// Ball k out of ball i's list, if there.
+void removeNeighbour(int i, int k) {
+    Neighbours& list = engine.neighbours[i];
+    for (int n = 0; n < list.count; ++n) {
+        if (list.ball[n] == k) {
+            list.ball[n] = list.ball[list.count - 1];
+            --list.count;
+            return;
+        }
+    }
+}
+
+// Ball k into ball i's list; a full list marks i full instead.
+void addNeighbour(int i, int k) {
+    Neighbours& list = engine.neighbours[i];
+    if (list.count < listCapacity) {
+        list.ball[list.count++] = k;
+    } else {
+        engine.plans[i].full = true;
+    }
+}
+
+// Calls visit(k) for every ball k anchored in the cells in reach of cell (i's own among them).
+template <typename Visit> void forEachAnchoredAround(const Cell& cell, Visit visit) {
+    forEachLineAround(cell, [&](int line, std::uint32_t mask) {
+        for (std::uint32_t occupied = engine.lineOccupied[line] & mask; occupied != 0;
+             occupied &= occupied - 1) {
+            for (int k = engine.cellHead[line * gridColumns + std::countr_zero(occupied)]; k >= 0;
+                 k = engine.nextInCell[k]) {
+                visit(k);
+            }
+        }
+    });
+}
+
+// Whether anchors a and b are neighbours: |a - b| < neighbourDistance.
+bool neighbouring(const Coords& a, const Coords& b) {
+    const Coords d = a - b;
+    return dot(d, d) < neighbourDistance * neighbourDistance;
+}
+
+// Ball k leaves the lists of its neighbours and the grid, its own list emptied.
+void leaveNeighbours(int k) {
+    if (engine.balls[k].slot < 0) {
+        return;
+    }
+    Neighbours& list = engine.neighbours[k];
+    if (engine.plans[k].full) {
+        // Its list does not name them all: every ball that may list it is in reach of its cell.
+        forEachAnchoredAround(cellOf(engine.anchors[k]), [&](int other) {
+            if (other != k) {
+                removeNeighbour(other, k);
+            }
+        });
+    } else {
+        for (int n = 0; n < list.count; ++n) {
+            removeNeighbour(list.ball[n], k);
+        }
+    }
+    list.count = 0;
+    engine.plans[k].full = false;
+    unlink(k);
+}
+
+// Ball k, anchored where it is linked, lists its neighbours and joins their lists (all but those
+// of balls taken in as new by this call, which list themselves). Calls fresh(other) for each.
+template <typename Fresh> void joinNeighbours(int k, Fresh fresh) {
+    const Coords anchor = engine.anchors[k];
+    forEachAnchoredAround(cellOf(anchor), [&](int other) {
+        if (other == k || !neighbouring(anchor, engine.anchors[other])) {
+            return;
+        }
+        addNeighbour(k, other);
+        if (engine.changed[other] == 0) {
+            addNeighbour(other, k);
+        }
+        fresh(other);
+    });
+}
+
+// Ball k leaves the engine: its neighbours' lists, the grid and the queue; predictions made
 // against it go stale.
 void dropBall(int k) {
-    unlink(k);
+    leaveNeighbours(k);
     setEventTime(engine.queue, k, never);
     ++engine.balls[k].changes;
     engine.plans[k].lastContact = noContact;
@@ -298,35 +393,32 @@ void offer(Best& best, double at, int k, std::uint32_t changes) {
     }
 }
 
-// The earliest contacts of ball i (at pi, moving at vi, at time now) with the balls listed in
-// one cell's list, from its first, kept in best when earlier than its second. The inner loop of the
-// engine: the sums are pairContactTime's, written out on the components (i itself gives b = 0 and
-// drops out).
-void scanList(int i, const Coords& pi, const Coords& vi, double speed2, int first, double now,
-              Best& best) {
-    for (int k = first; k >= 0; k = engine.nextInCell[k]) {
-        const Ball& other = engine.balls[k];
-        const double dt = now - other.t;
-        const double dx = (other.p.x + other.v.x * dt) - pi.x;
-        const double dy = (other.p.y + other.v.y * dt) - pi.y;
-        const double dz = (other.p.z + other.v.z * dt) - pi.z;
-        const double ex = other.v.x - vi.x;
-        const double ey = other.v.y - vi.y;
-        const double ez = other.v.z - vi.z;
-        const double b = (dx * ex + dy * ey) + dz * ez;
-        if (!(b < 0.0)) {
-            continue;
-        }
-        const double t =
-            approachingPairTime(b, (dx * dx + dy * dy) + dz * dz, (ex * ex + ey * ey) + ez * ez,
-                                speed2 + dot(other.v, other.v));
-        if (t == never) {
-            continue;
-        }
-        const double at = now + t;
-        if (at < best.secondTime && !justMet(i, k)) {
-            offer(best, at, k, other.changes);
-        }
+// Ball k as a partner of ball i (at pi, moving at vi, at time now): its contact, kept in best
+// when earlier than its second. The inner loop of the engine: the sums are pairContactTime's,
+// written out on the components.
+inline void offerPartner(int i, const Coords& pi, const Coords& vi, double speed2, int k,
+                         double now, Best& best) {
+    const Ball& other = engine.balls[k];
+    const double dt = now - other.t;
+    const double dx = (other.p.x + other.v.x * dt) - pi.x;
+    const double dy = (other.p.y + other.v.y * dt) - pi.y;
+    const double dz = (other.p.z + other.v.z * dt) - pi.z;
+    const double ex = other.v.x - vi.x;
+    const double ey = other.v.y - vi.y;
+    const double ez = other.v.z - vi.z;
+    const double b = (dx * ex + dy * ey) + dz * ez;
+    if (!(b < 0.0)) {
+        return;
+    }
+    const double t =
+        approachingPairTime(b, (dx * dx + dy * dy) + dz * dz, (ex * ex + ey * ey) + ez * ez,
+                            speed2 + dot(other.v, other.v));
+    if (t == never) {
+        return;
+    }
+    const double at = now + t;
+    if (at < best.secondTime && !justMet(i, k)) {
+        offer(best, at, k, other.changes);
     }
 }
 
@@ -338,40 +430,45 @@ int clampRow(int row) {
     return row < -rowLimit ? -rowLimit : (row > rowLimit ? rowLimit : row);
 }
 
-// Scans the cells up to cellReach either way around cell along the two axes other than
-// fixedAxis, at fixed along fixedAxis (or along all three when fixedAxis is -1).
-void scanAround(int i, const Cell& cell, int fixedAxis, int fixed, double now, Best& best) {
+template <typename Visit> void forEachLineAround(const Cell& cell, Visit visit) {
+    const int xLow = clampColumn(cell.x - cellReach);
+    const int xHigh = clampColumn(cell.x + cellReach);
+    const int zLow = clampColumn(cell.z - cellReach);
+    const int zHigh = clampColumn(cell.z + cellReach);
+    const int rowLow = clampRow(cell.row - cellReach);
+    const int rowHigh = clampRow(cell.row + cellReach);
+    // Bits xLow .. xHigh (unsigned arithmetic wraps as intended when xHigh is 31).
+    const std::uint32_t window = (2u << xHigh) - (1u << xLow);
+    for (int row = rowLow; row <= rowHigh; ++row) {
+        for (int z = zLow; z <= zHigh; ++z) {
+            visit(cellLine(row, z), window);
+        }
+    }
+}
+
+// The earliest contacts of ball i at time now with its neighbours, kept in best when earlier
+// than its second.
+void scanNeighbours(int i, double now, Best& best) {
     const Ball& ball = engine.balls[i];
     const Coords pi = positionAt(ball, now);
     const double speed2 = dot(ball.v, ball.v);
-    const int xLow = fixedAxis == 0 ? fixed : clampColumn(cell.x - cellReach);
-    const int xHigh = fixedAxis == 0 ? fixed : clampColumn(cell.x + cellReach);
-    const int zLow = fixedAxis == 2 ? fixed : clampColumn(cell.z - cellReach);
-    const int zHigh = fixedAxis == 2 ? fixed : clampColumn(cell.z + cellReach);
-    const int rowLow = fixedAxis == 1 ? fixed : clampRow(cell.row - cellReach);
-    const int rowHigh = fixedAxis == 1 ? fixed : clampRow(cell.row + cellReach);
-    // Bits xLow .. xHigh (unsigned arithmetic wraps as intended when xHigh is 31).
-    const std::uint32_t window = (2u << xHigh) - (1u << xLow);
-    // First every occupied cell's first ball, with its record asked for at once: in a large
-    // scene the records lie beyond the nearer caches, and walking cell by cell would wait for
-    // each in turn.
-    constexpr int cellsInReach = (2 * cellReach + 1) * (2 * cellReach + 1) * (2 * cellReach + 1);
-    std::int32_t first[cellsInReach];
-    int found = 0;
-    for (int row = rowLow; row <= rowHigh; ++row) {
-        for (int z = zLow; z <= zHigh; ++z) {
-            const int line = cellLine(row, z);
-            for (std::uint32_t occupied = engine.lineOccupied[line] & window; occupied != 0;
-                 occupied &= occupied - 1) {
-                const int k = engine.cellHead[line * gridColumns + std::countr_zero(occupied)];
-                prefetch(&engine.balls[k]);
-                prefetch(&engine.nextInCell[k]);
-                first[found++] = k;
+    if (engine.plans[i].full) {
+        const Coords anchor = engine.anchors[i];
+        forEachAnchoredAround(cellOf(anchor), [&](int k) {
+            if (k != i && neighbouring(anchor, engine.anchors[k])) {
+                offerPartner(i, pi, ball.v, speed2, k, now, best);
             }
-        }
+        });
+        return;
     }
-    for (int n = 0; n < found; ++n) {
-        scanList(i, pi, ball.v, speed2, first[n], now, best);
+    const Neighbours& list = engine.neighbours[i];
+    // Every record asked for at once: in a large scene they lie beyond the nearer caches, and
+    // one by one the scan would wait for each in turn.
+    for (int n = 0; n < list.count; ++n) {
+        prefetch(&engine.balls[list.ball[n]]);
+    }
+    for (int n = 0; n < list.count; ++n) {
+        offerPartner(i, pi, ball.v, speed2, list.ball[n], now, best);
     }
 }
 
@@ -397,7 +494,7 @@ void keepPairs(Plan& plan, const Best& best) {
 
 void planPairs(int i, double now) {
     Best best;
-    scanAround(i, engine.plans[i].cell, -1, 0, now, best);
+    scanNeighbours(i, now, best);
     keepPairs(engine.plans[i], best);
 }
 
@@ -453,65 +550,29 @@ void planSurface(int i, double now) {
     }
 }
 
-// When the centre, moving from where it was at its own time, reaches the face of its cell it
-// heads for along axis. Columns count from the open cell below -300, rows from the floor: the
-// faces of column c lie at gridOrigin + (c - 1) cellSize and gridOrigin + c cellSize, those of
-// row r one lower. An open cell has no face that way.
-void planFace(int i, int axis, double now) {
+// When the centre, moving from where it is at now, leaves the sphere of anchorRadius around its
+// anchor: the later root of |w + t v| = anchorRadius with w its offset from the anchor, written
+// so that nothing cancels. Now when rounding has put it on the sphere already; never at rest.
+double exitTime(int i, double now) {
     const Ball& ball = engine.balls[i];
-    Plan& plan = engine.plans[i];
-    const double p = axis == 0 ? ball.p.x : (axis == 1 ? ball.p.y : ball.p.z);
-    const double v = axis == 0 ? ball.v.x : (axis == 1 ? ball.v.y : ball.v.z);
-    const int cell = axis == 0 ? plan.cell.x : (axis == 1 ? plan.cell.row + 1 : plan.cell.z);
-    const bool lowOpen = axis == 1 ? plan.cell.row == -rowLimit : cell == 0;
-    const bool highOpen = axis == 1 ? plan.cell.row == rowLimit : cell == gridColumns - 1;
-    double face = 0.0;
-    std::int8_t step = 0;
-    if (v > 0.0 && !highOpen) {
-        face = gridOrigin + cell * cellSize;
-        step = 1;
-    } else if (v < 0.0 && !lowOpen) {
-        face = gridOrigin + (cell - 1) * cellSize;
-        step = -1;
-    } else {
-        plan.faceTime[axis] = never;
-        plan.faceStep[axis] = 0;
-        return;
+    const Coords w = positionAt(ball, now) - engine.anchors[i];
+    const double a = dot(ball.v, ball.v);
+    const double b = dot(w, ball.v);
+    const double c = dot(w, w) - anchorRadius * anchorRadius;
+    if (!(a > 0.0)) {
+        return never;
     }
-    double t = ball.t + (face - p) / v;
-    if (!(t >= now)) {
-        // Rounding put the centre on the far side of the face already (or the sum is not a
-        // number, which leaves the crossing at now as well).
-        t = now;
+    if (!(c < 0.0)) {
+        return now;
     }
-    plan.faceTime[axis] = t;
-    plan.faceStep[axis] = step;
-}
-
-// The earliest face becomes the crossing: x before y before z at one time.
-void keepEarliestFace(Plan& plan) {
-    int axis = 0;
-    if (plan.faceTime[1] < plan.faceTime[axis]) {
-        axis = 1;
-    }
-    if (plan.faceTime[2] < plan.faceTime[axis]) {
-        axis = 2;
-    }
-    plan.crossTime = plan.faceTime[axis];
-    plan.crossAxis = static_cast<std::int8_t>(axis);
-    plan.crossStep = plan.faceStep[axis];
-}
-
-// When the centre reaches a face of its cell, from where it was at its own time.
-void planCrossing(int i, double now) {
-    planFace(i, 0, now);
-    planFace(i, 1, now);
-    planFace(i, 2, now);
-    keepEarliestFace(engine.plans[i]);
+    const double root = std::sqrt(b * b - a * c);
+    const double t = b > 0.0 ? -c / (b + root) : (root - b) / a;
+    const double at = now + t;
+    return at < never ? at : never;
 }
 
 double nextTime(const Plan& plan) {
-    const double first = plan.crossTime < plan.surfaceTime ? plan.crossTime : plan.surfaceTime;
+    const double first = plan.exitTime < plan.surfaceTime ? plan.exitTime : plan.surfaceTime;
     return plan.pairTime < first ? plan.pairTime : first;
 }
 
@@ -523,47 +584,54 @@ void replan(int i, double now) {
     }
     planPairs(i, now);
     planSurface(i, now);
-    planCrossing(i, now);
+    engine.plans[i].exitTime = exitTime(i, now);
     setEventTime(engine.queue, i, nextTime(engine.plans[i]));
 }
 
-void takeCrossing(int i, double now) {
+bool listed(const std::int32_t* balls, int count, int k) {
+    for (int n = 0; n < count; ++n) {
+        if (balls[n] == k) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The centre has reached the sphere around its anchor: it is anchored where it is now and lists
+// its neighbours again. Its course has not changed, so its predictions stand; only balls that
+// were not its neighbours before are new partners.
+void takeExit(int i, double now) {
     Plan& plan = engine.plans[i];
-    if (!finite(positionAt(engine.balls[i], now))) {
+    const Coords anchor = positionAt(engine.balls[i], now);
+    if (!finite(anchor)) {
         dropBall(i);
         return;
     }
-    Cell cell = plan.cell;
-    const int step = plan.crossStep;
-    int beyond = 0;
-    bool layer = true;
-    if (plan.crossAxis == 0) {
-        cell.x += step;
-        beyond = cell.x + step * cellReach;
-        layer = beyond >= 0 && beyond < gridColumns;
-    } else if (plan.crossAxis == 1) {
-        cell.row += step;
-        beyond = cell.row + step * cellReach;
-        layer = beyond >= -rowLimit && beyond <= rowLimit;
-    } else {
-        cell.z += step;
-        beyond = cell.z + step * cellReach;
-        layer = beyond >= 0 && beyond < gridColumns;
+    std::int32_t before[listCapacity];
+    const bool known = !plan.full;
+    const int beforeCount = engine.neighbours[i].count;
+    for (int n = 0; n < beforeCount; ++n) {
+        before[n] = engine.neighbours[i].ball[n];
     }
-    unlink(i);
-    link(i, cell);
-    if (layer) {
-        // Only the layer of cells that has just come within reach holds new partners: the
-        // predictions kept stand for all others. (An unknown second stands at the first's
-        // time, so that nothing later takes its place.)
-        Best best = keptPairs(plan);
-        scanAround(i, cell, plan.crossAxis, beyond, now, best);
+    leaveNeighbours(i);
+    engine.anchors[i] = anchor;
+    link(i);
+    Best best = keptPairs(plan);
+    const Ball& ball = engine.balls[i];
+    const double speed2 = dot(ball.v, ball.v);
+    joinNeighbours(i, [&](int other) {
+        if (known && !listed(before, beforeCount, other)) {
+            offerPartner(i, anchor, ball.v, speed2, other, now, best);
+        }
+    });
+    if (known) {
+        // (An unknown second stands at the first's time, so that nothing later takes its place.)
         keepPairs(plan, best);
+    } else {
+        planPairs(i, now);
     }
     planSurface(i, now);
-    // Only the face along the axis crossed has moved on.
-    planFace(i, plan.crossAxis, now);
-    keepEarliestFace(plan);
+    plan.exitTime = exitTime(i, now);
     setEventTime(engine.queue, i, nextTime(plan));
 }
 
@@ -672,7 +740,7 @@ void takeOutsideChangesAndGravity(int balls, double step) {
         const bool held = k == heldBall;
         if (held || !(ball.slot >= 0 && p.x_ == ball.p.x && p.y_ == ball.p.y && p.z_ == ball.p.z &&
                       v.x_ == ball.v.x && v.y_ == ball.v.y && v.z_ == ball.v.z)) {
-            unlink(k);
+            leaveNeighbours(k);
             ball.p = coords(p);
             ball.t = 0.0;
             ++ball.changes;
@@ -683,7 +751,8 @@ void takeOutsideChangesAndGravity(int balls, double step) {
             plan.second = -1;
             engine.changed[k] = 1;
             if (finite(ball.p)) {
-                link(k, cellOf(ball.p));
+                engine.anchors[k] = ball.p;
+                link(k);
             }
         }
         if (!held) {
@@ -694,7 +763,7 @@ void takeOutsideChangesAndGravity(int balls, double step) {
         }
         ball.v = coords(v);
         if (!finite(ball.v)) {
-            unlink(k);
+            leaveNeighbours(k);
             ++ball.changes;
             continue;
         }
@@ -705,13 +774,13 @@ void takeOutsideChangesAndGravity(int balls, double step) {
     }
 }
 
-// Every prediction that the call's gravity changes (and every one for new balls), and the queue
-// in order.
+// Every prediction that the call's gravity changes (and every one for new balls, which list
+// their neighbours first), and the queue in order.
 void planCall(int balls, const Vector3& kick) {
     EventQueue& queue = engine.queue;
     sizeQueue(queue, balls);
-    // Faces along an axis that gravity does not push along are reached as they were.
-    const bool redo[3] = {kick.x_ != 0.0, kick.y_ != 0.0, kick.z_ != 0.0};
+    // Without gravity a ball leaves its anchor's sphere when it would have.
+    const bool pulled = kick.x_ != 0.0 || kick.y_ != 0.0 || kick.z_ != 0.0;
     for (int k = 0; k < balls; ++k) {
         if (engine.balls[k].slot < 0) {
             writeEventTime(queue, k, never);
@@ -719,18 +788,15 @@ void planCall(int balls, const Vector3& kick) {
         }
         Plan& plan = engine.plans[k];
         if (engine.changed[k] != 0) {
-            engine.changed[k] = 0;
+            plan.full = false;
+            engine.neighbours[k].count = 0;
+            joinNeighbours(k, [](int) {});
             planPairs(k, 0.0);
-            planCrossing(k, 0.0);
+            plan.exitTime = exitTime(k, 0.0);
+        } else if (pulled) {
+            plan.exitTime = exitTime(k, 0.0);
         } else {
-            for (int axis = 0; axis < 3; ++axis) {
-                if (redo[axis]) {
-                    planFace(k, axis, 0.0);
-                } else {
-                    plan.faceTime[axis] = plan.faceTime[axis] - engine.lastEnd;
-                }
-            }
-            keepEarliestFace(plan);
+            plan.exitTime = plan.exitTime - engine.lastEnd;
         }
         if (plan.near != 0) {
             planSurface(k, 0.0);
@@ -743,6 +809,9 @@ void planCall(int balls, const Vector3& kick) {
         writeEventTime(queue, k, never);
     }
     rebuildQueue(queue);
+    for (int k = 0; k < balls; ++k) {
+        engine.changed[k] = 0;
+    }
 }
 
 // Every ball to the call's end, written where the drawing reads it (a ball that has not moved
@@ -751,7 +820,6 @@ void finishCall(int balls, double end) {
     for (int k = 0; k < balls; ++k) {
         Ball& ball = engine.balls[k];
         if (ball.slot < 0) {
-            engine.changed[k] = 0;
             continue;
         }
         if (ball.t != end) {
@@ -815,8 +883,8 @@ void advanceExact() {
             const QueueEntry first = firstEvent(queue);
             now = first.time;
             const Plan& plan = engine.plans[first.ball];
-            if (plan.crossTime == now) {
-                takeCrossing(first.ball, now);
+            if (plan.exitTime == now) {
+                takeExit(first.ball, now);
             } else if (plan.surfaceTime == now) {
                 takeSurface(first.ball, now, count);
             } else {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "brute_force_reference.h"
+#include "physics/ball_grid.h"
 #include "physics/exact_engine.h"
 #include "physics/scene_generator.h"
 #include "scene_fixture.h"
@@ -294,13 +295,41 @@ TEST_F(ExactTest, BallWithoutFiniteValuesIsLeftWhereItIs) {
     EXPECT_VECTOR_NEAR(ballPositions[2], -98.2, 200, -200, 1e-12);
 }
 
-// Where a ball starting at x = 0 and bouncing between the side walls at 100 is at time t.
+TEST_F(ExactTest, CrowdTooDenseForTheNeighbourListsIsMetExactly) {
+    // Sixty balls at rest, overlapping within a box of 10, have more neighbours than a list holds:
+    // they, and the balls fired at them from all sides, look through the grid instead. The balls
+    // that come in apart must still meet every one of them 40 apart, and the crowd must come
+    // apart as its balls are struck.
+    ballCount = 0;
+    for (int k = 0; k < 60; ++k) {
+        placeBall(k, Vector3(150 + 2.5 * (k % 4), 150 + 2.5 * (k / 4 % 4), 200 + 2.5 * (k / 16)),
+                  Vector3(0, 0, 0));
+        ++ballCount;
+    }
+    const Vector3 centre(154, 154, 204);
+    const Vector3 from[] = {Vector3(-1, 0, 0),    Vector3(0, 1, 0),       Vector3(0, 0, -1),
+                            Vector3(0.6, 0, 0.8), Vector3(0, -0.6, -0.8), Vector3(0.8, 0.6, 0)};
+    for (const Vector3& direction : from) {
+        placeBall(ballCount, centre + direction * 120, direction * -50);
+        ++ballCount;
+    }
+    SceneWatch watch;
+    startWatch(watch);
+    ASSERT_GT(watch.pairsNotHeld.size(), 1000u);
+    for (int call = 0; call < 300; ++call) {
+        noteBeforeCall(watch);
+        advanceSimulation();
+        const std::string broken = checkAfterCall(watch);
+        ASSERT_EQ(broken, "") << "call " << call;
+    }
+    EXPECT_LT(watch.pairsNotHeld.size(), 100u) << "the crowd stays together";
+}
+
+// Where a ball starting at x = 0 and bouncing between the side walls at 100 is at time t: out
+// to 300, back to -300 and in again, 1,200 a round.
 double bouncingX(double t) {
-    const double phase = std::fmod(100.0 * t, 2400.0);
-    return phase < 300.0            ? phase
-           : phase < 900.0          ? 600.0 - phase
-           : phase - 1200.0 < 300.0 ? phase - 1200.0
-                                    : 1800.0 - phase;
+    const double phase = std::fmod(100.0 * t, 1200.0);
+    return phase < 300.0 ? phase : phase < 900.0 ? 600.0 - phase : phase - 1200.0;
 }
 
 TEST_F(ExactTest, BudgetEndsACallWithEveryBallWhereTheLastEventLeftIt) {
@@ -484,7 +513,7 @@ TEST_F(ExactTest, GeneratedSceneTrajectoryIsPinned) {
         events += lastStepEvents;
     }
     EXPECT_GT(events, 100000);
-    EXPECT_EQ(sceneHash(), 0xdc20e3e09e425bdbull) << std::hex << sceneHash();
+    EXPECT_EQ(sceneHash(), 0xb1ecabb30e062fbbull) << std::hex << sceneHash();
 }
 
 // ---- The same runs as the brute-force reference ---------------------------------------------
@@ -580,6 +609,32 @@ void pillarLines(Rng&) {
     addBall(Vector3(200, -120, -200), Vector3(0, -60, 0));
 }
 
+// Pairs at the edge of their neighbour lists. One starts just close enough to be listed and meets
+// before either ball moves on from where it listed its neighbours (fast, so that falling does not
+// move them on first); the others start just too
+// far apart and close in slowly, one at rest, unevenly, upward, grazing and fast: they meet only
+// after one of them has moved on.
+void atTheListsEdge(Rng& rng) {
+    const double edge = touchDistance + 2.0 * anchorRadius;
+    const double gap = edge + 1e-3;
+    // Moved along the line of centres only: a pair that meets twice head on, slightly off the
+    // line, multiplies the two programs' rounding tenfold each time.
+    auto addPair = [&rng](Vector3 centre, Vector3 offset, const Vector3& va, const Vector3& vb) {
+        centre = centre + offset * (uniform(rng, -3, 3) / offset.length());
+        addBall(centre - offset * 0.5, va);
+        addBall(centre + offset * 0.5, vb);
+    };
+    const Vector3 diagonal = Vector3(1, 1, 1) * (1.0 / std::sqrt(3.0));
+    addPair(Vector3(200, -200, -100), Vector3(edge - 1e-3, 0, 0), Vector3(30, 0, 0),
+            Vector3(-30, 0, 0));
+    addPair(Vector3(-200, -150, 200), Vector3(gap, 0, 0), Vector3(3, 0, 0), Vector3(-3, 0, 0));
+    addPair(Vector3(-150, 150, -200), Vector3(0, 0, gap), Vector3(0, 0, 0), Vector3(0, 0, -20));
+    addPair(Vector3(150, 100, 200), diagonal * gap, diagonal * 5, diagonal * -1);
+    addPair(Vector3(150, 200, -200), Vector3(0, gap, 0), Vector3(0, 4, 0), Vector3(0, -4, 0));
+    addPair(Vector3(-50, 250, 150), Vector3(gap, 0, 39.99), Vector3(6, 0, 0), Vector3(-6, 0, 0));
+    addPair(Vector3(0, 100, -200), Vector3(200, 0, 30), Vector3(150, 0, 0), Vector3(0, 0, 0));
+}
+
 // Ten balls at the largest step that must not drop time.
 void largeStep(Rng& rng) {
     while (ballCount < 10) {
@@ -631,6 +686,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ReferenceTest,
                                                          60},
                                            ReferenceCase{"Corners", &corners, 0.6, 20},
                                            ReferenceCase{"PillarLines", &pillarLines, 0.6, 40},
+                                           ReferenceCase{"ListsEdge", &atTheListsEdge, 0.6, 15},
                                            ReferenceCase{"LargeStep", &largeStep, 10, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
