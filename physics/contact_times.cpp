@@ -22,20 +22,6 @@ BoundaryPlane backstopOf(const BoundaryPlane& plane) {
     return backstop;
 }
 
-double planeContactTime(const BoundaryPlane& plane, const Coords& p, const Coords& v) {
-    const Coords n = coords(plane.normal);
-    const double side = dot(n, p - coords(plane.point));
-    const double normalSpeed = dot(n, v);
-    if (!(normalSpeed < 0.0) || !(side >= -surfaceSlack)) {
-        return never;
-    }
-    if (side <= 0.0) {
-        return 0.0;
-    }
-    const double t = side / -normalSpeed;
-    return t < never ? t : never;
-}
-
 double pillarContactTime(const Pillar& pillar, const Coords& p, const Coords& v) {
     const Coords axis = coords(pillar.direction);
     const Coords w = across(p - coords(pillar.point), axis);

@@ -99,7 +99,20 @@ inline double pairContactTime(const Coords& dp, const Coords& dv, double speeds2
 /// Time from now until the centre p moving at v reaches the plane from the room's side: 0 when
 /// it lies on the plane (or up to surfaceSlack beyond) moving out; never when it moves along or
 /// away, or lies further beyond.
-double planeContactTime(const BoundaryPlane& plane, const Coords& p, const Coords& v);
+inline double planeContactTime(const BoundaryPlane& plane, const Coords& p, const Coords& v) {
+    const Coords n{plane.normal.x_, plane.normal.y_, plane.normal.z_};
+    const Coords point{plane.point.x_, plane.point.y_, plane.point.z_};
+    const double side = dot(n, p - point);
+    const double normalSpeed = dot(n, v);
+    if (!(normalSpeed < 0.0) || !(side >= -surfaceSlack)) {
+        return never;
+    }
+    if (side <= 0.0) {
+        return 0.0;
+    }
+    const double t = side / -normalSpeed;
+    return t < never ? t : never;
+}
 
 /// Time from now until the centre p moving at v reaches the pillar's collision radius from
 /// outside: 0 when it lies on the surface (or up to surfaceSlack inside) moving in; never when it

@@ -1,9 +1,13 @@
-// The exact engine's queue: each ball's time of its next predicted event, and a tournament tree
-// over them (every node holds the earliest of its four children), so that the earliest is always
-// at the root and a ball's time changes with a few comparisons per level on its way up. A node
-// keeps its winner's time beside its index, and the four children of a node fill one cache line,
-// so the way up reads one line per level. Ties go to the lower ball index, so the order of events
-// is the same on every machine. Fixed storage for maxBalls: nothing is allocated.
+// The exact engine's queue: each ball's time of its next predicted event within one call's
+// window, 0 to end. The window is cut into buckets of equal width, each a list of the balls whose
+// times fall in it; the bucket the call has reached is a binary heap. Changing a time is then a
+// few steps whatever the number of balls, and the heap only ever holds one bucket's balls, so
+// however many balls share one time, each step stays O(log n). Times beyond the window are not
+// kept: the next call writes every time again. Ties go to the lower ball index, so the order of
+// events is the same on every machine. Fixed storage for maxBalls: nothing is allocated.
+//
+// Times may only move forward: a time written must not be earlier than the last time firstEvent
+// returned (an event is never predicted before the present).
 #pragma once
 
 #include <cstdint>
@@ -15,45 +19,41 @@ struct QueueEntry {
     std::int32_t ball;
 };
 
-/// Leaves of the largest tree: the power of four at or above maxBalls.
-inline constexpr int queueLeavesMax = 262144;
-static_assert(queueLeavesMax >= maxBalls && (queueLeavesMax & (queueLeavesMax - 1)) == 0);
-
-/// Where a node lies in EventQueue::node: three places on, so that every group of four children
-/// (nodes 4n + 1 .. 4n + 4) starts on a cache line.
-inline constexpr int queueNodeShift = 3;
+/// Most buckets: the power of two at or above maxBalls.
+inline constexpr int queueBucketsMax = 131072;
+static_assert(queueBucketsMax >= maxBalls && (queueBucketsMax & (queueBucketsMax - 1)) == 0);
 
 /// No member initializers: a queue in static storage stays zero pages until it is used;
-/// resetQueue sets it up.
+/// startQueue sets it up.
 struct EventQueue {
-    /// Node n (root 0, children of n at 4n + 1 .. 4n + 4) at node[n + queueNodeShift]: the ball
-    /// that comes first below it and its time. Ball k's leaf is node inner + k, its time never
-    /// (infinity) when it has nothing ahead or is not queued.
-    alignas(64) QueueEntry node[(4 * queueLeavesMax - 1) / 3 + queueNodeShift + 1];
-    /// Leaves in use: a power of four, at least the balls queued; inner nodes before them.
-    int leaves;
-    int inner;
+    /// Each ball's time, while it is kept.
+    double time[maxBalls];
+    /// Where each ball is kept: bucket b as b, place h of the heap as -2 - h, not kept as -1.
+    std::int32_t where[maxBalls];
+    /// Each bucket's balls as a list: its first, then each ball's next and previous.
+    std::int32_t next[maxBalls];
+    std::int32_t previous[maxBalls];
+    std::int32_t first[queueBucketsMax];
+    /// Bit b set while bucket b holds a ball.
+    std::uint64_t occupied[queueBucketsMax / 64];
+    /// The current bucket's balls, earliest (then lowest index) first.
+    std::int32_t heap[maxBalls];
+    int heapSize;
+    /// Buckets in use (a power of two), the one in the heap, and buckets per unit of time.
+    int buckets;
+    int current;
+    double scale;
+    double end;
 };
 
-/// Makes room for balls 0 .. balls - 1, every one at time never.
-void resetQueue(EventQueue& queue, int balls);
+/// Empties the queue for balls 0 .. balls - 1 and a window from 0 to end. O(balls).
+void startQueue(EventQueue& queue, int balls, double end);
 
-/// Ball's time becomes time (never takes it out). O(log leaves).
+/// Ball's time becomes time: kept when it lies within the window (never, or anything after end,
+/// takes the ball out). Not earlier than the last time firstEvent returned. O(1), or O(log n) in
+/// the current bucket.
 void setEventTime(EventQueue& queue, int ball, double time);
 
-/// Ball's time written straight into its leaf; rebuildQueue orders the tree again after a batch.
-inline void writeEventTime(EventQueue& queue, int ball, double time) {
-    queue.node[queue.inner + ball + queueNodeShift] = {time, ball};
-}
-
-/// Orders the tree again after times were written with writeEventTime. O(leaves).
-void rebuildQueue(EventQueue& queue);
-
-/// Makes room for balls 0 .. balls - 1 without touching any time: leaves beyond the balls must
-/// be written before rebuildQueue.
-void sizeQueue(EventQueue& queue, int balls);
-
-/// The ball whose time comes first (earliest, then lowest index), and that time.
-inline const QueueEntry& firstEvent(const EventQueue& queue) {
-    return queue.node[queueNodeShift];
-}
+/// The ball whose time comes first (earliest, then lowest index), and that time; time never
+/// (infinity) and ball -1 when no ball is kept.
+QueueEntry firstEvent(EventQueue& queue);

@@ -68,12 +68,12 @@ struct Plan {
     std::int8_t surface;
     /// Its neighbour list overflowed: it looks through the grid until it is anchored again.
     bool full;
-    std::uint16_t near; // surfacesNear of its anchor's cell
+    std::uint16_t near; // the surfaces within reach of its anchor
 };
 
 constexpr std::int32_t unknownSecond = -2;
 
-// Rows of cells whose near surfaces are kept once computed: from below the floor to some 20,000
+// Rows of cells whose near surfaces are kept once computed: from below the floor to some 31,000
 // above it. notComputed marks a cell not looked at yet: no cell can be near every surface.
 constexpr int tableRowLow = -8;
 constexpr int tableRows = 1024;
@@ -213,7 +213,7 @@ void resetEngine() {
         engine.prevInCell[k] = -1;
         engine.changed[k] = 0;
     }
-    resetQueue(engine.queue, 0);
+    startQueue(engine.queue, maxBalls, 0.0);
     for (int s = 0; s < planeCount; ++s) {
         engine.planesSeen[s] = planes[s];
         engine.backstops[s] = backstopOf(planes[s]);
@@ -234,10 +234,38 @@ void resetEngine() {
 }
 
 // Ball k into the list of its anchor's cell.
+// The surfaces of mask (those near the anchor's cell) that pass within anchorRadius + 1 of the
+// anchor itself: the only ones the ball can reach before it is anchored again.
+std::uint16_t nearAnchor(std::uint16_t mask, const Coords& anchor) {
+    constexpr double reach = anchorRadius + 1.0;
+    std::uint16_t near = 0;
+    for (std::uint32_t bits = mask; bits != 0; bits &= bits - 1) {
+        const int s = std::countr_zero(bits);
+        double gap = 0.0;
+        if (s < planeCount || s >= firstBackstop) {
+            const BoundaryPlane& plane =
+                s < planeCount ? planes[s] : engine.backstops[s - firstBackstop];
+            gap = std::fabs(dot(coords(plane.normal), anchor - coords(plane.point)));
+        } else {
+            const Pillar& pillar = pillars[s - planeCount];
+            const Coords axis = coords(pillar.direction);
+            const Coords w = anchor - coords(pillar.point);
+            const double along = dot(w, axis);
+            const Coords off{w.x - axis.x * along, w.y - axis.y * along, w.z - axis.z * along};
+            gap = std::fabs(std::sqrt(dot(off, off)) - pillar.radius);
+        }
+        // Not "greater than": a gap that is not a number keeps the surface.
+        if (!(gap > reach)) {
+            near |= static_cast<std::uint16_t>(1u << s);
+        }
+    }
+    return near;
+}
+
 void link(int k) {
     const Cell cell = cellOf(engine.anchors[k]);
     const int slot = cellSlot(cell);
-    engine.plans[k].near = nearSurfaces(cell);
+    engine.plans[k].near = nearAnchor(nearSurfaces(cell), engine.anchors[k]);
     const int first = engine.cellHead[slot];
     engine.prevInCell[k] = -1;
     engine.nextInCell[k] = first;
@@ -531,8 +559,9 @@ void planSurface(int i, double now) {
         return;
     }
     const Coords p = positionAt(ball, now);
-    for (int s = 0; s < surfaceCount; ++s) {
-        if ((plan.near & (1u << s)) == 0 || plan.lastContact == surfaceContact(s)) {
+    for (std::uint32_t bits = plan.near; bits != 0; bits &= bits - 1) {
+        const int s = std::countr_zero(bits);
+        if (plan.lastContact == surfaceContact(s)) {
             continue;
         }
         const double t = s < planeCount ? planeContactTime(planes[s], p, ball.v)
@@ -776,14 +805,13 @@ void takeOutsideChangesAndGravity(int balls, double step) {
 
 // Every prediction that the call's gravity changes (and every one for new balls, which list
 // their neighbours first), and the queue in order.
-void planCall(int balls, const Vector3& kick) {
+void planCall(int balls, const Vector3& kick, double end) {
     EventQueue& queue = engine.queue;
-    sizeQueue(queue, balls);
+    startQueue(queue, balls, end);
     // Without gravity a ball leaves its anchor's sphere when it would have.
     const bool pulled = kick.x_ != 0.0 || kick.y_ != 0.0 || kick.z_ != 0.0;
     for (int k = 0; k < balls; ++k) {
         if (engine.balls[k].slot < 0) {
-            writeEventTime(queue, k, never);
             continue;
         }
         Plan& plan = engine.plans[k];
@@ -803,12 +831,8 @@ void planCall(int balls, const Vector3& kick) {
         } else {
             plan.surfaceTime = never;
         }
-        writeEventTime(queue, k, nextTime(plan));
+        setEventTime(queue, k, nextTime(plan));
     }
-    for (int k = balls; k < queue.leaves; ++k) {
-        writeEventTime(queue, k, never);
-    }
-    rebuildQueue(queue);
     for (int k = 0; k < balls; ++k) {
         engine.changed[k] = 0;
     }
@@ -862,7 +886,7 @@ void advanceExact() {
     const double step = timeStep;
     const int balls = ballCount < 0 ? 0 : (ballCount > maxBalls ? maxBalls : ballCount);
     takeOutsideChangesAndGravity(balls, step);
-    planCall(balls, gravity * step);
+    planCall(balls, gravity * step, step);
 
     CallCount count;
     bool capped = false;
@@ -873,14 +897,13 @@ void advanceExact() {
         long long taken = 0;
         double now = 0.0;
         EventQueue& queue = engine.queue;
-        while (firstEvent(queue).time <= step) {
+        for (QueueEntry first = firstEvent(queue); first.time <= step; first = firstEvent(queue)) {
             if (taken == budget) {
                 capped = true;
                 end = now;
                 break;
             }
             ++taken;
-            const QueueEntry first = firstEvent(queue);
             now = first.time;
             const Plan& plan = engine.plans[first.ball];
             if (plan.exitTime == now) {
