@@ -5,9 +5,9 @@
 namespace {
 
 constexpr int closedColumns = gridColumns - 2;
-// How far beyond a cell a surface still counts as near: the anchor's sphere, and far above the
-// rounding of the positions within it.
-constexpr double nearMargin = anchorRadius + 1.0;
+// How far beyond a cell a surface still counts as near: far above the rounding of a centre that
+// has just crossed into the cell.
+constexpr double nearMargin = 1.0;
 
 int columnOf(double coordinate) {
     const double q = (coordinate - gridOrigin) / cellSize;

@@ -29,18 +29,19 @@ struct Ball {
     double t;
     /// Velocity changes so far: stamps the predictions other balls make against this one.
     std::uint32_t changes;
-    /// Its anchor's cell list, or -1 while the engine does not track it.
+    /// Its cell's list, or -1 while the engine does not track it.
     std::int32_t slot;
 };
 
-// Room in a neighbour list: about twice the most that balls apart can have within
-// neighbourDistance. A ball with more (overlapping balls) is marked full and looks through the
-// grid instead.
+// Room in a neighbour list: more than the 5 x 5 x 5 cells around a ball hold when balls are
+// apart (about 23 packed as densely as spheres go). A ball with more (overlapping balls) is
+// marked full and looks through the grid instead.
 constexpr int listCapacity = 31;
 
-// A ball's neighbours: every tracked ball whose anchor lies within neighbourDistance of its own,
-// unless full is set. Lists are kept in step: a ball that moves its anchor leaves its old
-// neighbours' lists and joins its new ones'.
+// A ball's neighbours: every tracked ball in the cells within cellReach of its own along every
+// axis, unless its plan is marked full. The relation is symmetric and lists are kept in step: a
+// ball that crosses into a new cell leaves the lists of the balls in the layer of cells that
+// falls out of reach and joins those of the layer that comes within it.
 struct Neighbours {
     std::int32_t count;
     std::int32_t ball[listCapacity];
@@ -53,8 +54,10 @@ struct Plan {
     double pairTime;
     double secondTime;
     double surfaceTime;
-    /// When the centre leaves the sphere of anchorRadius around its anchor.
-    double exitTime;
+    /// The earliest of faceTime, when the centre leaves its cell.
+    double crossTime;
+    /// When the centre reaches the face of its cell it heads for along x, y and z.
+    double faceTime[3];
     /// -1: none. second may also be unknownSecond (with secondTime = pairTime): a scan would
     /// have to find it.
     std::int32_t partner;
@@ -66,14 +69,18 @@ struct Plan {
     /// its next event, since after an answer they part and straight lines cannot meet again.
     std::int32_t lastContact;
     std::int8_t surface;
-    /// Its neighbour list overflowed: it looks through the grid until it is anchored again.
+    std::int8_t crossAxis; // 0 x, 1 y, 2 z
+    std::int8_t crossStep; // +1 or -1
+    std::int8_t faceStep[3];
+    /// Its neighbour list overflowed: it looks through the grid instead.
     bool full;
-    std::uint16_t near; // the surfaces within reach of its anchor
+    std::uint16_t near; // surfacesNear of its cell
+    Cell cell;
 };
 
 constexpr std::int32_t unknownSecond = -2;
 
-// Rows of cells whose near surfaces are kept once computed: from below the floor to some 31,000
+// Rows of cells whose near surfaces are kept once computed: from below the floor to some 20,000
 // above it. notComputed marks a cell not looked at yet: no cell can be near every surface.
 constexpr int tableRowLow = -8;
 constexpr int tableRows = 1024;
@@ -83,14 +90,15 @@ struct EngineState {
     Ball balls[maxBalls];
     Plan plans[maxBalls];
     alignas(64) Neighbours neighbours[maxBalls];
-    Coords anchors[maxBalls];
-    /// Each cell's anchored balls as a list: its first, then each ball's next and previous.
+    /// Each cell's balls as a list: its first, then each ball's next and previous.
     std::int32_t cellHead[gridSlots];
     std::int32_t nextInCell[maxBalls];
     std::int32_t prevInCell[maxBalls];
-    /// Bit x of a line's word is set while cell x of that line holds a ball: a look through the
-    /// grid skips the empty cells of a line at once.
+    /// Bit x of a line's word is set while cell x of that line (a row and a z) holds a ball, and
+    /// bit z of a column's word while cell z of that column (a row and an x) does: a walk through
+    /// the grid skips empty cells at once, along x or along z.
     std::uint32_t lineOccupied[gridLayers * gridColumns];
+    std::uint32_t columnOccupied[gridLayers * gridColumns];
     EventQueue queue;
     /// Taken in as new by this call: it lists its neighbours itself, so others leave its list
     /// alone.
@@ -197,13 +205,19 @@ void resetEngine() {
     for (std::uint32_t& line : engine.lineOccupied) {
         line = 0;
     }
+    for (std::uint32_t& column : engine.columnOccupied) {
+        column = 0;
+    }
     for (int k = 0; k < maxBalls; ++k) {
         engine.balls[k].slot = -1;
         Plan& plan = engine.plans[k];
         plan.pairTime = never;
         plan.secondTime = never;
         plan.surfaceTime = never;
-        plan.exitTime = never;
+        plan.crossTime = never;
+        plan.faceTime[0] = never;
+        plan.faceTime[1] = never;
+        plan.faceTime[2] = never;
         plan.partner = -1;
         plan.second = -1;
         plan.lastContact = noContact;
@@ -233,46 +247,25 @@ void resetEngine() {
     engine.ready = true;
 }
 
-// Ball k into the list of its anchor's cell.
-// The surfaces of mask (those near the anchor's cell) that pass within anchorRadius + 1 of the
-// anchor itself: the only ones the ball can reach before it is anchored again.
-std::uint16_t nearAnchor(std::uint16_t mask, const Coords& anchor) {
-    constexpr double reach = anchorRadius + 1.0;
-    std::uint16_t near = 0;
-    for (std::uint32_t bits = mask; bits != 0; bits &= bits - 1) {
-        const int s = std::countr_zero(bits);
-        double gap = 0.0;
-        if (s < planeCount || s >= firstBackstop) {
-            const BoundaryPlane& plane =
-                s < planeCount ? planes[s] : engine.backstops[s - firstBackstop];
-            gap = std::fabs(dot(coords(plane.normal), anchor - coords(plane.point)));
-        } else {
-            const Pillar& pillar = pillars[s - planeCount];
-            const Coords axis = coords(pillar.direction);
-            const Coords w = anchor - coords(pillar.point);
-            const double along = dot(w, axis);
-            const Coords off{w.x - axis.x * along, w.y - axis.y * along, w.z - axis.z * along};
-            gap = std::fabs(std::sqrt(dot(off, off)) - pillar.radius);
-        }
-        // Not "greater than": a gap that is not a number keeps the surface.
-        if (!(gap > reach)) {
-            near |= static_cast<std::uint16_t>(1u << s);
-        }
-    }
-    return near;
+// Where the column of cells along z at the cell's row and x is stored (rows modulo gridLayers,
+// as for lines).
+int cellColumn(int row, int x) {
+    return (row & (gridLayers - 1)) * gridColumns + x;
 }
 
-void link(int k) {
-    const Cell cell = cellOf(engine.anchors[k]);
+void link(int k, const Cell& cell) {
+    Plan& plan = engine.plans[k];
     const int slot = cellSlot(cell);
-    engine.plans[k].near = nearAnchor(nearSurfaces(cell), engine.anchors[k]);
+    plan.cell = cell;
+    plan.near = nearSurfaces(cell);
     const int first = engine.cellHead[slot];
     engine.prevInCell[k] = -1;
     engine.nextInCell[k] = first;
     if (first >= 0) {
         engine.prevInCell[first] = k;
     } else {
-        engine.lineOccupied[slot / gridColumns] |= 1u << (slot % gridColumns);
+        engine.lineOccupied[slot / gridColumns] |= 1u << cell.x;
+        engine.columnOccupied[cellColumn(cell.row, cell.x)] |= 1u << cell.z;
     }
     engine.cellHead[slot] = k;
     engine.balls[k].slot = slot;
@@ -290,7 +283,9 @@ void unlink(int k) {
     } else {
         engine.cellHead[ball.slot] = next;
         if (next < 0) {
-            engine.lineOccupied[ball.slot / gridColumns] &= ~(1u << (ball.slot % gridColumns));
+            const Cell& cell = engine.plans[k].cell;
+            engine.lineOccupied[ball.slot / gridColumns] &= ~(1u << cell.x);
+            engine.columnOccupied[cellColumn(cell.row, cell.x)] &= ~(1u << cell.z);
         }
     }
     if (next >= 0) {
@@ -299,9 +294,73 @@ void unlink(int k) {
     ball.slot = -1;
 }
 
-// The first cell of each line in reach of cell, with the mask of the line's cells in reach:
-// calls visit(line, mask) for cellReach either way along every axis.
-template <typename Visit> void forEachLineAround(const Cell& cell, Visit visit);
+int clampColumn(int x) {
+    return x < 0 ? 0 : (x > gridColumns - 1 ? gridColumns - 1 : x);
+}
+
+int clampRow(int row) {
+    return row < -rowLimit ? -rowLimit : (row > rowLimit ? rowLimit : row);
+}
+
+// Bits low .. high (unsigned arithmetic wraps as intended when high is 31).
+std::uint32_t bitsBetween(int low, int high) {
+    return (2u << high) - (1u << low);
+}
+
+// Calls visit(k) for every ball k in the cells of the given occupancy word (bit n for cell n
+// along x or z), from the slot of cell 0 in steps of stride.
+template <typename Visit>
+void forEachInWord(std::uint32_t occupied, int slot0, int stride, Visit& visit) {
+    for (; occupied != 0; occupied &= occupied - 1) {
+        const int slot = slot0 + std::countr_zero(occupied) * stride;
+        for (int k = engine.cellHead[slot]; k >= 0; k = engine.nextInCell[k]) {
+            visit(k);
+        }
+    }
+}
+
+// Calls visit(k) for every ball k in the cells within cellReach of cell along every axis (the
+// balls of cell itself among them).
+template <typename Visit> void forEachInReach(const Cell& cell, Visit visit) {
+    const std::uint32_t window =
+        bitsBetween(clampColumn(cell.x - cellReach), clampColumn(cell.x + cellReach));
+    const int zLow = clampColumn(cell.z - cellReach);
+    const int zHigh = clampColumn(cell.z + cellReach);
+    const int rowHigh = clampRow(cell.row + cellReach);
+    for (int row = clampRow(cell.row - cellReach); row <= rowHigh; ++row) {
+        for (int z = zLow; z <= zHigh; ++z) {
+            const int line = cellLine(row, z);
+            forEachInWord(engine.lineOccupied[line] & window, line * gridColumns, 1, visit);
+        }
+    }
+}
+
+// Calls visit(k) for every ball k in the layer of cells at fixed along axis, within cellReach
+// of cell along the other two axes. fixed must be a cell that exists along axis.
+template <typename Visit> void forEachInLayer(const Cell& cell, int axis, int fixed, Visit visit) {
+    const int rowLow = axis == 1 ? fixed : clampRow(cell.row - cellReach);
+    const int rowHigh = axis == 1 ? fixed : clampRow(cell.row + cellReach);
+    if (axis == 0) {
+        // Along z, through the columns at x = fixed.
+        const std::uint32_t window =
+            bitsBetween(clampColumn(cell.z - cellReach), clampColumn(cell.z + cellReach));
+        for (int row = rowLow; row <= rowHigh; ++row) {
+            forEachInWord(engine.columnOccupied[cellColumn(row, fixed)] & window,
+                          cellLine(row, 0) * gridColumns + fixed, gridColumns, visit);
+        }
+        return;
+    }
+    const std::uint32_t window =
+        bitsBetween(clampColumn(cell.x - cellReach), clampColumn(cell.x + cellReach));
+    const int zLow = axis == 2 ? fixed : clampColumn(cell.z - cellReach);
+    const int zHigh = axis == 2 ? fixed : clampColumn(cell.z + cellReach);
+    for (int row = rowLow; row <= rowHigh; ++row) {
+        for (int z = zLow; z <= zHigh; ++z) {
+            const int line = cellLine(row, z);
+            forEachInWord(engine.lineOccupied[line] & window, line * gridColumns, 1, visit);
+        }
+    }
+}
 
 // Ball k out of ball i's list, if there.
 void removeNeighbour(int i, int k) {
@@ -325,25 +384,6 @@ void addNeighbour(int i, int k) {
     }
 }
 
-// Calls visit(k) for every ball k anchored in the cells in reach of cell (i's own among them).
-template <typename Visit> void forEachAnchoredAround(const Cell& cell, Visit visit) {
-    forEachLineAround(cell, [&](int line, std::uint32_t mask) {
-        for (std::uint32_t occupied = engine.lineOccupied[line] & mask; occupied != 0;
-             occupied &= occupied - 1) {
-            for (int k = engine.cellHead[line * gridColumns + std::countr_zero(occupied)]; k >= 0;
-                 k = engine.nextInCell[k]) {
-                visit(k);
-            }
-        }
-    });
-}
-
-// Whether anchors a and b are neighbours: |a - b| < neighbourDistance.
-bool neighbouring(const Coords& a, const Coords& b) {
-    const Coords d = a - b;
-    return dot(d, d) < neighbourDistance * neighbourDistance;
-}
-
 // Ball k leaves the lists of its neighbours and the grid, its own list emptied.
 void leaveNeighbours(int k) {
     if (engine.balls[k].slot < 0) {
@@ -352,7 +392,7 @@ void leaveNeighbours(int k) {
     Neighbours& list = engine.neighbours[k];
     if (engine.plans[k].full) {
         // Its list does not name them all: every ball that may list it is in reach of its cell.
-        forEachAnchoredAround(cellOf(engine.anchors[k]), [&](int other) {
+        forEachInReach(engine.plans[k].cell, [&](int other) {
             if (other != k) {
                 removeNeighbour(other, k);
             }
@@ -367,19 +407,19 @@ void leaveNeighbours(int k) {
     unlink(k);
 }
 
-// Ball k, anchored where it is linked, lists its neighbours and joins their lists (all but those
-// of balls taken in as new by this call, which list themselves). Calls fresh(other) for each.
-template <typename Fresh> void joinNeighbours(int k, Fresh fresh) {
-    const Coords anchor = engine.anchors[k];
-    forEachAnchoredAround(cellOf(anchor), [&](int other) {
-        if (other == k || !neighbouring(anchor, engine.anchors[other])) {
+// Ball k, linked in its cell, lists its neighbours afresh and joins their lists (all but those of
+// balls taken in as new by this call, which list themselves).
+void joinNeighbours(int k) {
+    engine.plans[k].full = false;
+    engine.neighbours[k].count = 0;
+    forEachInReach(engine.plans[k].cell, [&](int other) {
+        if (other == k) {
             return;
         }
         addNeighbour(k, other);
         if (engine.changed[other] == 0) {
             addNeighbour(other, k);
         }
-        fresh(other);
     });
 }
 
@@ -450,30 +490,6 @@ inline void offerPartner(int i, const Coords& pi, const Coords& vi, double speed
     }
 }
 
-int clampColumn(int x) {
-    return x < 0 ? 0 : (x > gridColumns - 1 ? gridColumns - 1 : x);
-}
-
-int clampRow(int row) {
-    return row < -rowLimit ? -rowLimit : (row > rowLimit ? rowLimit : row);
-}
-
-template <typename Visit> void forEachLineAround(const Cell& cell, Visit visit) {
-    const int xLow = clampColumn(cell.x - cellReach);
-    const int xHigh = clampColumn(cell.x + cellReach);
-    const int zLow = clampColumn(cell.z - cellReach);
-    const int zHigh = clampColumn(cell.z + cellReach);
-    const int rowLow = clampRow(cell.row - cellReach);
-    const int rowHigh = clampRow(cell.row + cellReach);
-    // Bits xLow .. xHigh (unsigned arithmetic wraps as intended when xHigh is 31).
-    const std::uint32_t window = (2u << xHigh) - (1u << xLow);
-    for (int row = rowLow; row <= rowHigh; ++row) {
-        for (int z = zLow; z <= zHigh; ++z) {
-            visit(cellLine(row, z), window);
-        }
-    }
-}
-
 // The earliest contacts of ball i at time now with its neighbours, kept in best when earlier
 // than its second.
 void scanNeighbours(int i, double now, Best& best) {
@@ -481,9 +497,8 @@ void scanNeighbours(int i, double now, Best& best) {
     const Coords pi = positionAt(ball, now);
     const double speed2 = dot(ball.v, ball.v);
     if (engine.plans[i].full) {
-        const Coords anchor = engine.anchors[i];
-        forEachAnchoredAround(cellOf(anchor), [&](int k) {
-            if (k != i && neighbouring(anchor, engine.anchors[k])) {
+        forEachInReach(engine.plans[i].cell, [&](int k) {
+            if (k != i) {
                 offerPartner(i, pi, ball.v, speed2, k, now, best);
             }
         });
@@ -579,29 +594,65 @@ void planSurface(int i, double now) {
     }
 }
 
-// When the centre, moving from where it is at now, leaves the sphere of anchorRadius around its
-// anchor: the later root of |w + t v| = anchorRadius with w its offset from the anchor, written
-// so that nothing cancels. Now when rounding has put it on the sphere already; never at rest.
-double exitTime(int i, double now) {
+// When the centre, moving from where it was at its own time, reaches the face of its cell it
+// heads for along axis. Columns count from the open cell below -300, rows from the floor: the
+// faces of column c lie at gridOrigin + (c - 1) cellSize and gridOrigin + c cellSize, those of
+// row r one lower. An open cell has no face that way.
+void planFace(int i, int axis, double now) {
     const Ball& ball = engine.balls[i];
-    const Coords w = positionAt(ball, now) - engine.anchors[i];
-    const double a = dot(ball.v, ball.v);
-    const double b = dot(w, ball.v);
-    const double c = dot(w, w) - anchorRadius * anchorRadius;
-    if (!(a > 0.0)) {
-        return never;
+    Plan& plan = engine.plans[i];
+    const double p = axis == 0 ? ball.p.x : (axis == 1 ? ball.p.y : ball.p.z);
+    const double v = axis == 0 ? ball.v.x : (axis == 1 ? ball.v.y : ball.v.z);
+    const int cell = axis == 0 ? plan.cell.x : (axis == 1 ? plan.cell.row + 1 : plan.cell.z);
+    const bool lowOpen = axis == 1 ? plan.cell.row == -rowLimit : cell == 0;
+    const bool highOpen = axis == 1 ? plan.cell.row == rowLimit : cell == gridColumns - 1;
+    double face = 0.0;
+    std::int8_t step = 0;
+    if (v > 0.0 && !highOpen) {
+        face = gridOrigin + cell * cellSize;
+        step = 1;
+    } else if (v < 0.0 && !lowOpen) {
+        face = gridOrigin + (cell - 1) * cellSize;
+        step = -1;
+    } else {
+        plan.faceTime[axis] = never;
+        plan.faceStep[axis] = 0;
+        return;
     }
-    if (!(c < 0.0)) {
-        return now;
+    double t = ball.t + (face - p) / v;
+    if (!(t >= now)) {
+        // Rounding put the centre on the far side of the face already (or the sum is not a
+        // number, which leaves the crossing at now as well).
+        t = now;
     }
-    const double root = std::sqrt(b * b - a * c);
-    const double t = b > 0.0 ? -c / (b + root) : (root - b) / a;
-    const double at = now + t;
-    return at < never ? at : never;
+    plan.faceTime[axis] = t;
+    plan.faceStep[axis] = step;
+}
+
+// The earliest face becomes the crossing: x before y before z at one time.
+void keepEarliestFace(Plan& plan) {
+    int axis = 0;
+    if (plan.faceTime[1] < plan.faceTime[axis]) {
+        axis = 1;
+    }
+    if (plan.faceTime[2] < plan.faceTime[axis]) {
+        axis = 2;
+    }
+    plan.crossTime = plan.faceTime[axis];
+    plan.crossAxis = static_cast<std::int8_t>(axis);
+    plan.crossStep = plan.faceStep[axis];
+}
+
+// When the centre reaches a face of its cell, from where it was at its own time.
+void planCrossing(int i, double now) {
+    planFace(i, 0, now);
+    planFace(i, 1, now);
+    planFace(i, 2, now);
+    keepEarliestFace(engine.plans[i]);
 }
 
 double nextTime(const Plan& plan) {
-    const double first = plan.exitTime < plan.surfaceTime ? plan.exitTime : plan.surfaceTime;
+    const double first = plan.crossTime < plan.surfaceTime ? plan.crossTime : plan.surfaceTime;
     return plan.pairTime < first ? plan.pairTime : first;
 }
 
@@ -613,54 +664,76 @@ void replan(int i, double now) {
     }
     planPairs(i, now);
     planSurface(i, now);
-    engine.plans[i].exitTime = exitTime(i, now);
+    planCrossing(i, now);
     setEventTime(engine.queue, i, nextTime(engine.plans[i]));
 }
 
-bool listed(const std::int32_t* balls, int count, int k) {
-    for (int n = 0; n < count; ++n) {
-        if (balls[n] == k) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The centre has reached the sphere around its anchor: it is anchored where it is now and lists
-// its neighbours again. Its course has not changed, so its predictions stand; only balls that
-// were not its neighbours before are new partners.
-void takeExit(int i, double now) {
+// The centre reaches the face of its cell: the cell beyond is its own from now on. Its course has
+// not changed, so its predictions stand; the balls in the layer of cells that falls out of
+// reach leave its list (and it theirs), and those in the layer that comes within reach join it
+// as new partners.
+void takeCrossing(int i, double now) {
     Plan& plan = engine.plans[i];
-    const Coords anchor = positionAt(engine.balls[i], now);
-    if (!finite(anchor)) {
+    const Coords p = positionAt(engine.balls[i], now);
+    if (!finite(p)) {
         dropBall(i);
         return;
     }
-    std::int32_t before[listCapacity];
-    const bool known = !plan.full;
-    const int beforeCount = engine.neighbours[i].count;
-    for (int n = 0; n < beforeCount; ++n) {
-        before[n] = engine.neighbours[i].ball[n];
-    }
-    leaveNeighbours(i);
-    engine.anchors[i] = anchor;
-    link(i);
-    Best best = keptPairs(plan);
+    const int axis = plan.crossAxis;
+    const int step = plan.crossStep;
+    const Cell from = plan.cell;
+    Cell to = from;
+    int* along = axis == 0 ? &to.x : (axis == 1 ? &to.row : &to.z);
+    *along += step;
+    const int lost = *along - step * (cellReach + 1);
+    const int gained = *along + step * cellReach;
+    const int low = axis == 1 ? -rowLimit : 0;
+    const int high = axis == 1 ? rowLimit : gridColumns - 1;
+    const bool losing = lost >= low && lost <= high;
+    const bool gaining = gained >= low && gained <= high;
+    unlink(i);
+    link(i, to);
     const Ball& ball = engine.balls[i];
-    const double speed2 = dot(ball.v, ball.v);
-    joinNeighbours(i, [&](int other) {
-        if (known && !listed(before, beforeCount, other)) {
-            offerPartner(i, anchor, ball.v, speed2, other, now, best);
+    if (!plan.full) {
+        if (losing) {
+            forEachInLayer(to, axis, lost, [&](int other) {
+                removeNeighbour(i, other);
+                removeNeighbour(other, i);
+            });
         }
-    });
-    if (known) {
-        // (An unknown second stands at the first's time, so that nothing later takes its place.)
-        keepPairs(plan, best);
+        if (gaining) {
+            // (An unknown second stands at the first's time, so that nothing later takes its
+            // place.)
+            Best best = keptPairs(plan);
+            const double speed2 = dot(ball.v, ball.v);
+            forEachInLayer(to, axis, gained, [&](int other) {
+                addNeighbour(i, other);
+                addNeighbour(other, i);
+                offerPartner(i, p, ball.v, speed2, other, now, best);
+            });
+            keepPairs(plan, best);
+        }
     } else {
+        // Its list overflowed: the others' lists change as above, and its own is made afresh.
+        if (losing) {
+            forEachInLayer(to, axis, lost, [&](int other) { removeNeighbour(other, i); });
+        }
+        if (gaining) {
+            forEachInLayer(to, axis, gained, [&](int other) { addNeighbour(other, i); });
+        }
+        plan.full = false;
+        engine.neighbours[i].count = 0;
+        forEachInReach(to, [&](int other) {
+            if (other != i) {
+                addNeighbour(i, other);
+            }
+        });
         planPairs(i, now);
     }
     planSurface(i, now);
-    plan.exitTime = exitTime(i, now);
+    // Only the face along the axis crossed has moved on.
+    planFace(i, axis, now);
+    keepEarliestFace(plan);
     setEventTime(engine.queue, i, nextTime(plan));
 }
 
@@ -746,10 +819,13 @@ void addKick(Vector3& v, const Vector3& kick) {
     }
 }
 
-// Takes in what others wrote since the last call, then adds the call's gravity. A ball whose
-// values differ from the engine's copy (or that it did not track) is new, with its own count
-// moved on so that predictions made against it go stale; balls past ballCount are dropped.
-void takeOutsideChangesAndGravity(int balls, double step) {
+// Takes in what others wrote since the last call, adds the call's gravity and plans every ball
+// again: gravity has changed every ball's way to the faces of its cell and to the surfaces (but
+// no pair's relative motion), and the queue holds this call's window. A ball whose values differ
+// from the engine's copy (or that it did not track) is new, with its own count moved on so that
+// predictions made against it go stale: new balls list their neighbours and are planned once
+// all are in their cells. Balls past ballCount are dropped. Whether any ball was new.
+bool takeInAndPlan(int balls, double step) {
     if (!engine.ready || !sameSurfaces()) {
         resetEngine();
     }
@@ -757,8 +833,13 @@ void takeOutsideChangesAndGravity(int balls, double step) {
         dropBall(k);
     }
     engine.tracked = balls;
+    EventQueue& queue = engine.queue;
+    startQueue(queue, balls, step);
     // As the classic step adds it: gravity * timeStep, then to each velocity.
     const Vector3 kick = gravity * step;
+    // Faces along an axis that gravity does not push along are reached as they were.
+    const bool redo[3] = {kick.x_ != 0.0, kick.y_ != 0.0, kick.z_ != 0.0};
+    bool anyNew = false;
     for (int k = 0; k < balls; ++k) {
         Ball& ball = engine.balls[k];
         Plan& plan = engine.plans[k];
@@ -779,9 +860,9 @@ void takeOutsideChangesAndGravity(int balls, double step) {
             plan.secondTime = never;
             plan.second = -1;
             engine.changed[k] = 1;
+            anyNew = true;
             if (finite(ball.p)) {
-                engine.anchors[k] = ball.p;
-                link(k);
+                link(k, cellOf(ball.p));
             }
         }
         if (!held) {
@@ -800,38 +881,40 @@ void takeOutsideChangesAndGravity(int balls, double step) {
         if (plan.lastContact < noContact) {
             plan.lastContact = noContact;
         }
-    }
-}
-
-// Every prediction that the call's gravity changes (and every one for new balls, which list
-// their neighbours first), and the queue in order.
-void planCall(int balls, const Vector3& kick, double end) {
-    EventQueue& queue = engine.queue;
-    startQueue(queue, balls, end);
-    // Without gravity a ball leaves its anchor's sphere when it would have.
-    const bool pulled = kick.x_ != 0.0 || kick.y_ != 0.0 || kick.z_ != 0.0;
-    for (int k = 0; k < balls; ++k) {
-        if (engine.balls[k].slot < 0) {
+        if (engine.changed[k] != 0) {
             continue;
         }
-        Plan& plan = engine.plans[k];
-        if (engine.changed[k] != 0) {
-            plan.full = false;
-            engine.neighbours[k].count = 0;
-            joinNeighbours(k, [](int) {});
-            planPairs(k, 0.0);
-            plan.exitTime = exitTime(k, 0.0);
-        } else if (pulled) {
-            plan.exitTime = exitTime(k, 0.0);
-        } else {
-            plan.exitTime = plan.exitTime - engine.lastEnd;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (redo[axis]) {
+                planFace(k, axis, 0.0);
+            } else {
+                plan.faceTime[axis] = plan.faceTime[axis] - engine.lastEnd;
+            }
         }
+        keepEarliestFace(plan);
         if (plan.near != 0) {
             planSurface(k, 0.0);
         } else {
             plan.surfaceTime = never;
         }
         setEventTime(queue, k, nextTime(plan));
+    }
+    return anyNew;
+}
+
+// The balls taken in as new: each lists its neighbours (all are in their cells by now) and is
+// planned.
+void planNewBalls(int balls) {
+    for (int k = 0; k < balls; ++k) {
+        if (engine.changed[k] == 0 || engine.balls[k].slot < 0) {
+            continue;
+        }
+        Plan& plan = engine.plans[k];
+        joinNeighbours(k);
+        planPairs(k, 0.0);
+        planCrossing(k, 0.0);
+        planSurface(k, 0.0);
+        setEventTime(engine.queue, k, nextTime(plan));
     }
     for (int k = 0; k < balls; ++k) {
         engine.changed[k] = 0;
@@ -885,8 +968,9 @@ void advanceExact() {
 
     const double step = timeStep;
     const int balls = ballCount < 0 ? 0 : (ballCount > maxBalls ? maxBalls : ballCount);
-    takeOutsideChangesAndGravity(balls, step);
-    planCall(balls, gravity * step, step);
+    if (takeInAndPlan(balls, step)) {
+        planNewBalls(balls);
+    }
 
     CallCount count;
     bool capped = false;
@@ -906,8 +990,8 @@ void advanceExact() {
             ++taken;
             now = first.time;
             const Plan& plan = engine.plans[first.ball];
-            if (plan.exitTime == now) {
-                takeExit(first.ball, now);
+            if (plan.crossTime == now) {
+                takeCrossing(first.ball, now);
             } else if (plan.surfaceTime == now) {
                 takeSurface(first.ball, now, count);
             } else {

@@ -3,17 +3,17 @@
 // answered at its exact time.
 //
 // How it scales: each ball keeps its own time and its next event (its earliest contact with a
-// neighbour, its earliest surface among those near it, the moment it leaves the sphere around
-// its anchor), and a queue orders the balls by that time, so an event moves and re-predicts only
-// the balls it involves. A ball's anchor is where it stood when it last listed its neighbours:
-// the balls anchored within 40 plus two sphere radii of it, found through a grid of cells. Until
-// either leaves its sphere no other ball can touch it, so a prediction looks only through the
-// list; a ball that leaves lists its neighbours again, and only new ones need predicting. A
-// prediction with another ball is stamped with that ball's count of velocity changes; when it
-// comes up and the count has moved on, it is stale and the ball looks again. Gravity adds the
-// same velocity to every ball once a call: it leaves every pair's relative motion, and so every
-// pair prediction, as it was, and only the surface and sphere predictions are made again each
-// call (an O(N) pass, like the drawing's).
+// neighbour, its earliest surface among those near its cell, its next cell crossing), and a
+// queue orders the balls by that time, so an event moves and re-predicts only the balls it
+// involves. A ball's neighbours are the balls in the 5 x 5 x 5 cells around its own: no other
+// can touch it before one of them crosses into a new cell, so a prediction looks only through
+// its list. The lists are kept in step by the crossings: the ball that crosses leaves the lists
+// of the layer of cells that falls out of reach and joins those of the layer that comes within
+// it, whose balls are its only new partners. A prediction with another ball is stamped with
+// that ball's count of velocity changes; when it comes up and the count has moved on, it is
+// stale and the ball looks again. Gravity adds the same velocity to every ball once a call: it
+// leaves every pair's relative motion, and so every pair prediction, as it was, and only the
+// surface and cell predictions are made again each call (an O(N) pass, like the drawing's).
 //
 // Between calls the engine keeps its state, but anyone may write the ball arrays and ballCount:
 // at the start of each call it compares them with what it left, and takes a ball whose values
@@ -36,7 +36,7 @@
 //   nothing meets it.
 #pragma once
 
-/// How many queue entries (events, new anchors, stale predictions) one call may take. At
+/// How many queue entries (events, cell crossings, stale predictions) one call may take. At
 /// time steps up to 10 a backstop that balls which start apart never reach; above 10 a bound
 /// on the cost of a call, which fast balls do reach. A call that reaches it ends with every
 /// ball where the last entry taken left the scene: one time for all, the rest of the step

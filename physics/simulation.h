@@ -18,7 +18,7 @@ inline constexpr int maxStepPasses = 1000;
 
 /// Passes of the event loop in the last advanceSimulation call; maxStepPasses when the cap ended
 /// it (that last pass answers nothing and moves nothing). For the exact engine: the entries it
-/// took from its queue (events, balls anchored anew and stale predictions looked at again).
+/// took from its queue (events, cell crossings and stale predictions looked at again).
 extern int lastStepPasses;
 
 /// Ball-pair contacts answered in the last advanceSimulation call.

@@ -1,6 +1,5 @@
-// The grid's two promises: balls anchored in cells more than cellReach apart are not neighbours,
-// and a ball can reach no surface that its anchor cell's mask leaves out. And any value gives a
-// cell.
+// The grid's two promises: balls whose cells lie more than cellReach apart cannot touch, and a
+// centre can reach no surface that its cell's mask leaves out. And any value gives a cell.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,9 +18,9 @@ int cellGap(const Cell& a, const Cell& b) {
     return static_cast<int>(std::max<long long>({dx, dz, dr}));
 }
 
-TEST(BallGrid, AnchorsInCellsBeyondReachAreNotNeighbours) {
-    // Pairs of points neighbourDistance apart, anywhere in and around the room and far above it,
-    // in random directions: their cells are never further apart than the reach.
+TEST(BallGrid, BallsInCellsBeyondReachAreMoreThan40Apart) {
+    // Pairs of points 40 apart, anywhere in and around the room and far above it, in random
+    // directions: their cells are never further apart than the reach.
     std::mt19937_64 rng(3);
     std::uniform_real_distribution<double> across(-400, 400);
     std::uniform_real_distribution<double> up(-400, 30000);
@@ -33,17 +32,14 @@ TEST(BallGrid, AnchorsInCellsBeyondReachAreNotNeighbours) {
         if (length < 1e-3) {
             continue;
         }
-        const double r = neighbourDistance / length;
-        const Coords q{p.x + r * d.x, p.y + r * d.y, p.z + r * d.z};
+        const Coords q{p.x + 40 * d.x / length, p.y + 40 * d.y / length, p.z + 40 * d.z / length};
         ASSERT_LE(cellGap(cellOf(p), cellOf(q)), cellReach) << n;
     }
     // And along the axes, right at the faces.
-    const double d = neighbourDistance;
     for (int k = -2; k < 34; ++k) {
         const double face = gridOrigin + k * cellSize;
-        ASSERT_LE(cellGap(cellOf({face, 0, 0}), cellOf({face + d, 0, 0})), cellReach) << k;
-        ASSERT_LE(cellGap(cellOf({0, face, 0}), cellOf({0, face + d, 0})), cellReach) << k;
-        ASSERT_LE(cellGap(cellOf({0, 0, face}), cellOf({0, 0, face + d})), cellReach) << k;
+        ASSERT_LE(cellGap(cellOf({face, 0, 0}), cellOf({face + 40, 0, 0})), cellReach) << k;
+        ASSERT_LE(cellGap(cellOf({0, face, 0}), cellOf({0, face + 40, 0})), cellReach) << k;
     }
 }
 

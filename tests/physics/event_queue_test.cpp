@@ -103,7 +103,7 @@ TEST(EventQueue, NothingKeptIsNever) {
 }
 
 TEST(EventQueue, ManyBallsAtOneTimeComeOutInOrder) {
-    // A whole scene at one time (balls at rest, all leaving their spheres at once): they come out
+    // A whole scene at one time (balls at rest, all crossing into new cells at once): they come out
     // by index, each in a few steps.
     constexpr int balls = 100000;
     auto queue = std::make_unique<EventQueue>();

@@ -513,7 +513,7 @@ TEST_F(ExactTest, GeneratedSceneTrajectoryIsPinned) {
         events += lastStepEvents;
     }
     EXPECT_GT(events, 100000);
-    EXPECT_EQ(sceneHash(), 0xb1ecabb30e062fbbull) << std::hex << sceneHash();
+    EXPECT_EQ(sceneHash(), 0xdc20e3e09e425bdbull) << std::hex << sceneHash();
 }
 
 // ---- The same runs as the brute-force reference ---------------------------------------------
@@ -609,30 +609,35 @@ void pillarLines(Rng&) {
     addBall(Vector3(200, -120, -200), Vector3(0, -60, 0));
 }
 
-// Pairs at the edge of their neighbour lists. One starts just close enough to be listed and meets
-// before either ball moves on from where it listed its neighbours (fast, so that falling does not
-// move them on first); the others start just too
-// far apart and close in slowly, one at rest, unevenly, upward, grazing and fast: they meet only
-// after one of them has moved on.
-void atTheListsEdge(Rng& rng) {
-    const double edge = touchDistance + 2.0 * anchorRadius;
-    const double gap = edge + 1e-3;
-    // Moved along the line of centres only: a pair that meets twice head on, slightly off the
-    // line, multiplies the two programs' rounding tenfold each time.
-    auto addPair = [&rng](Vector3 centre, Vector3 offset, const Vector3& va, const Vector3& vb) {
-        centre = centre + offset * (uniform(rng, -3, 3) / offset.length());
-        addBall(centre - offset * 0.5, va);
-        addBall(centre + offset * 0.5, vb);
+// Pairs at the edge of their neighbour lists, which hold the balls within two cells along every
+// axis. Ball a starts just inside the face of its cell at face; ball b starts a gap further on,
+// gap along the axis and across apart. At a gap of two cells they lie three cells apart and are
+// not listed: they meet only after a has crossed that face (at once) or b has moved closer;
+// just under it, they lie two apart and are listed from the start. Fast, slow, one at rest,
+// upward, grazing.
+void atTheListsEdge(Rng&) {
+    const double apart = 2.0 * cellSize;
+    auto face = [](int n) { return gridOrigin + n * cellSize; };
+    // Along axis (0 x, 1 y, 2 z) from base, with the across offset on the next axis.
+    auto addPair = [](int axis, Vector3 base, double at, double gap, double across, double va,
+                      double vb) {
+        double a[3] = {base.x_, base.y_, base.z_};
+        a[axis] = at;
+        double b[3] = {a[0], a[1], a[2]};
+        b[axis] += gap;
+        b[(axis + 1) % 3] += across;
+        double v[3] = {0.0, 0.0, 0.0};
+        v[axis] = va;
+        addBall(Vector3(a[0], a[1], a[2]), Vector3(v[0], v[1], v[2]));
+        v[axis] = vb;
+        addBall(Vector3(b[0], b[1], b[2]), Vector3(v[0], v[1], v[2]));
     };
-    const Vector3 diagonal = Vector3(1, 1, 1) * (1.0 / std::sqrt(3.0));
-    addPair(Vector3(200, -200, -100), Vector3(edge - 1e-3, 0, 0), Vector3(30, 0, 0),
-            Vector3(-30, 0, 0));
-    addPair(Vector3(-200, -150, 200), Vector3(gap, 0, 0), Vector3(3, 0, 0), Vector3(-3, 0, 0));
-    addPair(Vector3(-150, 150, -200), Vector3(0, 0, gap), Vector3(0, 0, 0), Vector3(0, 0, -20));
-    addPair(Vector3(150, 100, 200), diagonal * gap, diagonal * 5, diagonal * -1);
-    addPair(Vector3(150, 200, -200), Vector3(0, gap, 0), Vector3(0, 4, 0), Vector3(0, -4, 0));
-    addPair(Vector3(-50, 250, 150), Vector3(gap, 0, 39.99), Vector3(6, 0, 0), Vector3(-6, 0, 0));
-    addPair(Vector3(0, 100, -200), Vector3(200, 0, 30), Vector3(150, 0, 0), Vector3(0, 0, 0));
+    addPair(0, Vector3(0, 200, -250), face(4) - 1e-6, apart + 1e-3, 0.0, 3, -3);
+    addPair(0, Vector3(0, 150, 250), face(20) - 1e-6, apart - 1e-3, 0.0, 30, -30);
+    addPair(2, Vector3(250, 100, 0), face(6) - 1e-6, apart + 1e-3, 0.0, 0, -20);
+    addPair(1, Vector3(-250, 0, 250), face(10) - 1e-6, apart + 1e-3, 0.0, 4, -4);
+    addPair(2, Vector3(-260, -150, 0), face(16) - 1e-6, apart + 1e-3, 39.9, 6, -6);
+    addPair(0, Vector3(0, 250, -200), face(12) - 1e-6, 5.0 * cellSize, 0.0, 150, 0);
 }
 
 // Ten balls at the largest step that must not drop time.
