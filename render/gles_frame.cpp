@@ -9,12 +9,13 @@
 #include <iterator>
 
 #include "physics/scene.h"
-#include "render/ball_colours.h"
 #include "render/bmp.h"
 #include "render/frame.h"
 #include "render/gles_shaders.h"
 #include "render/matrix4.h"
+#include "render/scene_impostors.h"
 #include "render/scene_view.h"
+#include "render/shader_program.h"
 #include "render/sphere_impostors.h"
 #include "render/velocity_arrows.h"
 
@@ -26,15 +27,10 @@
 
 namespace {
 
-constexpr GLenum vertexShaderType = 0x8B31;   // GL_VERTEX_SHADER
-constexpr GLenum fragmentShaderType = 0x8B30; // GL_FRAGMENT_SHADER
-constexpr GLenum compileStatus = 0x8B81;      // GL_COMPILE_STATUS
-constexpr GLenum linkStatus = 0x8B82;         // GL_LINK_STATUS
-constexpr GLenum arrayBuffer = 0x8892;        // GL_ARRAY_BUFFER
-constexpr GLenum staticDraw = 0x88E4;         // GL_STATIC_DRAW
-constexpr GLenum streamDraw = 0x88E0;         // GL_STREAM_DRAW
+constexpr GLenum arrayBuffer = 0x8892; // GL_ARRAY_BUFFER
+constexpr GLenum staticDraw = 0x88E4;  // GL_STATIC_DRAW
+constexpr GLenum streamDraw = 0x88E0;  // GL_STREAM_DRAW
 
-constexpr float ballRadius = 20.0f;
 constexpr int marbleSlot = 0;
 constexpr int sparkSlot = 1;
 constexpr int floorSlot = 2;
@@ -196,77 +192,12 @@ void fillSurfaces(SurfaceVertex (&vertices)[surfaceVertexCount]) {
     }
 }
 
-std::string shortLog(const char* log) {
-    std::string text;
-    for (const char* c = log; *c != '\0' && text.size() < 200; ++c) {
-        text += *c == '\n' || *c == '\r' ? ' ' : *c;
-    }
-    return text;
-}
-
-GLuint compile(GLenum type, const char* prelude, const char* body, std::string& problem) {
-    const GlFunctions& gl = state.gl;
-    const GLuint shader = gl.createShader(type);
-    if (shader == 0) {
-        problem = "cannot create a shader";
-        return 0;
-    }
-    const GlChar* sources[] = {prelude, body};
-    gl.shaderSource(shader, 2, sources, nullptr);
-    gl.compileShader(shader);
-    GLint ok = GL_FALSE;
-    gl.getShaderiv(shader, compileStatus, &ok);
-    if (ok != GL_TRUE) {
-        char log[512] = {};
-        gl.getShaderInfoLog(shader, sizeof log, nullptr, log);
-        problem = std::string(type == vertexShaderType ? "vertex" : "fragment") +
-                  " shader does not compile: " + shortLog(log);
-        gl.deleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 // Links the two stages with the attributes at 0, 1, 2 in the order given.
 GLuint link(GlslTarget target, const char* vertexBody, const char* fragmentBody,
             std::initializer_list<const char*> attributes, std::string& problem) {
-    const GlFunctions& gl = state.gl;
-    const GLuint vertex = compile(vertexShaderType, vertexPrelude(target, SphereDepth::FrontPlane),
-                                  vertexBody, problem);
-    if (vertex == 0) {
-        return 0;
-    }
-    const GLuint fragment =
-        compile(fragmentShaderType, fragmentPrelude(target, SphereDepth::FrontPlane), fragmentBody,
-                problem);
-    if (fragment == 0) {
-        gl.deleteShader(vertex);
-        return 0;
-    }
-    GLuint program = gl.createProgram();
-    if (program != 0) {
-        gl.attachShader(program, vertex);
-        gl.attachShader(program, fragment);
-        GLuint index = 0;
-        for (const char* name : attributes) {
-            gl.bindAttribLocation(program, index++, name);
-        }
-        gl.linkProgram(program);
-        GLint ok = GL_FALSE;
-        gl.getProgramiv(program, linkStatus, &ok);
-        if (ok != GL_TRUE) {
-            char log[512] = {};
-            gl.getProgramInfoLog(program, sizeof log, nullptr, log);
-            problem = "shader program does not link: " + shortLog(log);
-            gl.deleteProgram(program);
-            program = 0;
-        }
-    } else {
-        problem = "cannot create a shader program";
-    }
-    gl.deleteShader(vertex);
-    gl.deleteShader(fragment);
-    return program;
+    return buildShaderProgram(state.gl, vertexPrelude(target, SphereDepth::FrontPlane), vertexBody,
+                              fragmentPrelude(target, SphereDepth::FrontPlane), fragmentBody,
+                              attributes, problem);
 }
 
 bool loadTexture(GLuint name, const char* file, std::string& problem) {
@@ -289,19 +220,7 @@ bool loadTexture(GLuint name, const char* file, std::string& problem) {
 }
 
 bool prepareImpostors(GlslTarget target, std::string& problem) {
-    SphereLook look;
-    look.radius = ballRadius;
-    look.colours = ballColours;
-    look.colourCount = ballColourCount;
-    ExactDepthZone zones[pillarCount];
-    for (int k = 0; k < pillarCount; ++k) {
-        const Pillar& pillar = pillars[k];
-        zones[k] = {
-            {float(pillar.point.x()), float(pillar.point.y()), float(pillar.point.z())},
-            {float(pillar.direction.x()), float(pillar.direction.y()), float(pillar.direction.z())},
-            float(pillar.radius) + 0.5f * ballRadius};
-    }
-    return prepareSphereImpostors(state.gl, target, ballCount, look, zones, pillarCount, problem);
+    return prepareSceneImpostors(state.gl, target, ballCount, problem);
 }
 
 void useSurfaceProgram(const Matrix4& projection) {

@@ -8,8 +8,8 @@
 
 #include "app/frame_rate.h"
 #include "physics/scene.h"
-#include "render/ball_colours.h"
 #include "render/gl_functions.h"
+#include "render/scene_impostors.h"
 #include "render/sphere_impostors.h"
 #include "render/textures.h"
 
@@ -17,8 +17,6 @@ GLuint burstListId = 0;
 GLuint ballListId = 0;
 
 namespace {
-
-constexpr float ballRadius = 20.0f;
 
 enum class Shaders { Untried, Ready, Failed };
 Shaders shaders = Shaders::Untried;
@@ -80,24 +78,9 @@ std::string prepareShaders(int count) {
     if (!loadGlFunctions(glutGetProcAddress, functions)) {
         return "the OpenGL driver lacks shader functions";
     }
-    SphereLook look;
-    look.radius = ballRadius;
-    look.colours = ballColours;
-    look.colourCount = ballColourCount;
-    // A pillar can come between a ball's front plane and its surface only where its drawn
-    // surface, 20 inside the one a centre collides with, passes within 20 sqrt 2 of the centre
-    // (the front plane's rim): within the collision radius + 8.3 of the axis.
-    ExactDepthZone zones[pillarCount];
-    for (int k = 0; k < pillarCount; ++k) {
-        const Pillar& pillar = pillars[k];
-        zones[k] = {
-            {float(pillar.point.x()), float(pillar.point.y()), float(pillar.point.z())},
-            {float(pillar.direction.x()), float(pillar.direction.y()), float(pillar.direction.z())},
-            float(pillar.radius) + 0.5f * ballRadius};
-    }
     std::string problem;
-    prepareSphereImpostors(functions, version.es ? GlslTarget::Es100 : GlslTarget::Desktop120,
-                           count, look, zones, pillarCount, problem);
+    prepareSceneImpostors(functions, version.es ? GlslTarget::Es100 : GlslTarget::Desktop120, count,
+                          problem);
     return problem;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/shader_program.h"
+
 namespace {
 
 // Indices are 16 bits in OpenGL ES 2.0, so balls are drawn in batches of at most this many
@@ -19,10 +21,6 @@ constexpr int depthBuckets = 1024;
 // A front plane this near, in units of the near plane's distance, is drawn exactly instead.
 constexpr float nearFrontPlanes = 2.0f;
 
-constexpr GLenum vertexShaderType = 0x8B31;   // GL_VERTEX_SHADER
-constexpr GLenum fragmentShaderType = 0x8B30; // GL_FRAGMENT_SHADER
-constexpr GLenum compileStatus = 0x8B81;      // GL_COMPILE_STATUS
-constexpr GLenum linkStatus = 0x8B82;         // GL_LINK_STATUS
 constexpr GLenum arrayBuffer = 0x8892;        // GL_ARRAY_BUFFER
 constexpr GLenum elementArrayBuffer = 0x8893; // GL_ELEMENT_ARRAY_BUFFER
 constexpr GLenum staticDraw = 0x88E4;         // GL_STATIC_DRAW
@@ -57,76 +55,14 @@ struct State {
 
 State state;
 
-// A driver's log, cut to its first line or two: it goes into a one-line message.
-std::string shortLog(const char* log) {
-    std::string text;
-    for (const char* c = log; *c != '\0' && text.size() < 200; ++c) {
-        text += *c == '\n' || *c == '\r' ? ' ' : *c;
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
-    }
-    return text;
-}
-
-GLuint compile(GLenum type, const char* prelude, const char* body, std::string& problem) {
-    const GlFunctions& gl = state.gl;
-    const GLuint shader = gl.createShader(type);
-    if (shader == 0) {
-        problem = "cannot create a shader";
-        return 0;
-    }
-    const GlChar* sources[] = {prelude, body};
-    gl.shaderSource(shader, 2, sources, nullptr);
-    gl.compileShader(shader);
-    GLint ok = GL_FALSE;
-    gl.getShaderiv(shader, compileStatus, &ok);
-    if (ok != GL_TRUE) {
-        char log[512] = {};
-        gl.getShaderInfoLog(shader, sizeof log, nullptr, log);
-        problem = std::string(type == vertexShaderType ? "vertex" : "fragment") +
-                  " shader does not compile: " + shortLog(log);
-        gl.deleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 Program link(GlslTarget target, SphereDepth depth, std::string& problem) {
     const GlFunctions& gl = state.gl;
-    const GLuint vertex =
-        compile(vertexShaderType, vertexPrelude(target, depth), sphereVertexBody, problem);
-    if (vertex == 0) {
-        return {};
-    }
-    const GLuint fragment =
-        compile(fragmentShaderType, fragmentPrelude(target, depth), sphereFragmentBody, problem);
-    if (fragment == 0) {
-        gl.deleteShader(vertex);
-        return {};
-    }
-    const GLuint program = gl.createProgram();
-    if (program != 0) {
-        gl.attachShader(program, vertex);
-        gl.attachShader(program, fragment);
-        // Attribute 0 must be an array on some desktop drivers: the centre always is.
-        gl.bindAttribLocation(program, centreAttribute, "centre");
-        gl.bindAttribLocation(program, cornerAttribute, "corner");
-        gl.linkProgram(program);
-    }
-    gl.deleteShader(vertex); // kept alive by the program while attached
-    gl.deleteShader(fragment);
+    // Attribute 0 must be an array on some desktop drivers: the centre always is.
+    static_assert(centreAttribute == 0 && cornerAttribute == 1);
+    const GLuint program = buildShaderProgram(gl, vertexPrelude(target, depth), sphereVertexBody,
+                                              fragmentPrelude(target, depth), sphereFragmentBody,
+                                              {"centre", "corner"}, problem);
     if (program == 0) {
-        problem = "cannot create a shader program";
-        return {};
-    }
-    GLint ok = GL_FALSE;
-    gl.getProgramiv(program, linkStatus, &ok);
-    if (ok != GL_TRUE) {
-        char log[512] = {};
-        gl.getProgramInfoLog(program, sizeof log, nullptr, log);
-        problem = "shader program does not link: " + shortLog(log);
-        gl.deleteProgram(program);
         return {};
     }
     // What stays the same from frame to frame is set once.
