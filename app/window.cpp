@@ -103,13 +103,22 @@ void limitWindowToDriver() {
 }
 
 bool windowDrawable() {
-    if (waitingForLimit) {
-        // The toolkit may report the size asked for before the X server has it, and the driver
-        // sizes its buffers from the server's figure: wait until the two agree.
-        const WindowSize now = serverWindowSize();
-        waitingForLimit = now.width != viewportSize.width || now.height != viewportSize.height;
+    if (!reshaped) {
+        return false;
     }
-    return reshaped && !waitingForLimit;
+    // The driver sizes its buffers from the X server's figure, which may be ahead of the
+    // toolkit's: another program can resize the window between two frames (without a window
+    // manager nothing holds it to its largest size), and a frame drawn at a size the driver
+    // cannot draw crashes inside it. So the server is asked before every frame.
+    const WindowSize now = serverWindowSize();
+    if (waitingForLimit) {
+        // The toolkit may report the size asked for before the server has it: wait until the
+        // two agree.
+        waitingForLimit = now.width != viewportSize.width || now.height != viewportSize.height;
+    } else if (keepWithinLimit(now.width, now.height)) {
+        waitingForLimit = true;
+    }
+    return !waitingForLimit;
 }
 
 void onReshape(int width, int height) {

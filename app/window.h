@@ -32,9 +32,9 @@ void limitInitialWindowSize();
 /// maxWindowPixels, and applies it to the window's size now. Needs the window's GL context.
 void limitWindowToDriver();
 
-/// True once the window has had its first reshape, unless it is larger than its limit: a frame
-/// drawn at such a size could crash the driver, so none is drawn until the smaller size asked
-/// for arrives.
+/// True once the window has had its first reshape, unless it is larger than its limit as the X
+/// server has it now (a round trip, before every frame): a frame drawn at such a size could
+/// crash the driver, so none is drawn until the smaller size asked for arrives.
 bool windowDrawable();
 
 /// Viewport and perspective (50 degrees, width / height, 10 to 1700) for the new size. A height
