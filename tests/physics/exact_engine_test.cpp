@@ -133,43 +133,6 @@ TEST_F(ExactTest, PillarBounceMirrorsTheVelocityInTheRadialDirection) {
     EXPECT_EQ(lastStepSurfaceHits, 1);
 }
 
-struct TinyStepCase {
-    const char* name;
-    double step;
-};
-
-void PrintTo(const TinyStepCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class ExactTinyStepTest : public ExactTest, public ::testing::WithParamInterface<TinyStepCase> {};
-
-TEST_P(ExactTinyStepTest, NothingMovesButTheSceneTurnsAndGravityActs) {
-    timeStep = GetParam().step;
-    Vector3 before[builtInBallCount];
-    Vector3 velocity[builtInBallCount];
-    for (int k = 0; k < ballCount; ++k) {
-        before[k] = ballPositions[k];
-        velocity[k] = ballVelocities[k] + gravity * timeStep;
-    }
-
-    advanceSimulation();
-
-    EXPECT_EQ(lastStepPasses, 0);
-    EXPECT_EQ(usedBursts(), 0);
-    EXPECT_FLOAT_EQ(sceneAngle, 0.1f);
-    for (int k = 0; k < ballCount; ++k) {
-        EXPECT_TRUE(sameBits(ballPositions[k], before[k])) << k;
-        EXPECT_EQ(ballVelocities[k].y(), velocity[k].y()) << k;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, ExactTinyStepTest,
-                         ::testing::Values(TinyStepCase{"AtTolerance", 1e-8},
-                                           TinyStepCase{"Zero", 0.0},
-                                           TinyStepCase{"Negative", -0.3}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(ExactTest, GravityIsAddedAsTheClassicStepAddsIt) {
     // Same bits for the turn and the velocities when nothing happens in the call.
     Vector3 classicVelocity[builtInBallCount];

@@ -156,6 +156,7 @@ TEST_F(SimulationTest, DeepOverlapEnds) {
 
 struct TinyStepCase {
     const char* name;
+    PhysicsEngine engine;
     double step;
 };
 
@@ -163,7 +164,17 @@ void PrintTo(const TinyStepCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class TinyStepTest : public SceneTest, public ::testing::WithParamInterface<TinyStepCase> {};
+class TinyStepTest : public SceneTest, public ::testing::WithParamInterface<TinyStepCase> {
+  protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        physicsEngine = GetParam().engine;
+    }
+    void TearDown() override {
+        physicsEngine = PhysicsEngine::Classic;
+        SceneTest::TearDown();
+    }
+};
 
 TEST_P(TinyStepTest, NothingMovesButTheSceneTurnsAndGravityActs) {
     timeStep = GetParam().step;
@@ -185,11 +196,15 @@ TEST_P(TinyStepTest, NothingMovesButTheSceneTurnsAndGravityActs) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TinyStepTest,
-                         ::testing::Values(TinyStepCase{"AtTolerance", 1e-8},
-                                           TinyStepCase{"Zero", 0.0},
-                                           TinyStepCase{"Negative", -0.3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TinyStepTest,
+    ::testing::Values(TinyStepCase{"AtTolerance", PhysicsEngine::Classic, 1e-8},
+                      TinyStepCase{"Zero", PhysicsEngine::Classic, 0.0},
+                      TinyStepCase{"Negative", PhysicsEngine::Classic, -0.3},
+                      TinyStepCase{"ExactAtTolerance", PhysicsEngine::Exact, 1e-8},
+                      TinyStepCase{"ExactZero", PhysicsEngine::Exact, 0.0},
+                      TinyStepCase{"ExactNegative", PhysicsEngine::Exact, -0.3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimulationTest, NegativeStepSlowsAFallingBall) {
     timeStep = -0.1;
