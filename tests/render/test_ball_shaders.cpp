@@ -122,11 +122,7 @@ class BallShaders : public ::testing::Test {
     static void TearDownTestSuite() { images.leave(); }
 
     void SetUp() override {
-        setUpSceneValues();
-        followBall = 0;
-        sceneAngle = 0.0f;
-        cameraPosition = Vector3(0, -50, 1000);
-        fitProjectionToTestWindow();
+        startSceneView();
         burstsFrozen = 1;
         frameFinisher = capture;
     }

@@ -28,13 +28,7 @@ class Frame : public ::testing::Test {
     static void SetUpTestSuite() { setUpSceneInTestWindow(images); }
     static void TearDownTestSuite() { images.leave(); }
 
-    void SetUp() override {
-        setUpSceneValues();
-        followBall = 0;
-        sceneAngle = 0.0f;
-        cameraPosition = Vector3(0, -50, 1000);
-        fitProjectionToTestWindow();
-    }
+    void SetUp() override { startSceneView(); }
 
     static inline ImageDirectory images;
 };

@@ -93,6 +93,16 @@ inline void fitProjectionToTestWindow() {
     glMatrixMode(GL_MODELVIEW);
 }
 
+/// Before each frame test: the built-in balls, the free camera where it starts, no turn, and the
+/// test window's projection.
+inline void startSceneView() {
+    setUpSceneValues();
+    followBall = 0;
+    sceneAngle = 0.0f;
+    cameraPosition = Vector3(0, -50, 1000);
+    fitProjectionToTestWindow();
+}
+
 /// The scene and its graphics in the test window, run in images' folder. The first frame still
 /// draws the balls under the set-up's texturing and blending, so it is drawn here and the tests
 /// look at the frames after it.

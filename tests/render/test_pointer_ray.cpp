@@ -20,12 +20,8 @@ class PointerRay : public ::testing::Test {
     static void SetUpTestSuite() { setUpSceneInTestWindow(images); }
     static void TearDownTestSuite() { images.leave(); }
     void SetUp() override {
-        setUpSceneValues();
-        followBall = 0;
-        sceneAngle = 0.0f;
-        cameraPosition = Vector3(0, -50, 1000);
+        startSceneView();
         burstsFrozen = 1;
-        fitProjectionToTestWindow();
     }
     void TearDown() override {
         followBall = 0;

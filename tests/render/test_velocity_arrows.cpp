@@ -38,13 +38,9 @@ class ArrowFrame : public ::testing::Test {
     static void SetUpTestSuite() { setUpSceneInTestWindow(images); }
     static void TearDownTestSuite() { images.leave(); }
     void SetUp() override {
-        setUpSceneValues();
-        followBall = 0;
-        sceneAngle = 0.0f;
-        cameraPosition = Vector3(0, -50, 1000);
+        startSceneView();
         burstsFrozen = 1;
         velocityArrowsShown = 0;
-        fitProjectionToTestWindow();
     }
     void TearDown() override {
         burstsFrozen = 0;
